@@ -1,0 +1,182 @@
+#include "uSeznam.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace seznam_detail {
+void Selhani(const char* podminka, const char* soubor, int radek) noexcept {
+  std::fprintf(stderr, "%s:%d: porušený předpoklad: %s\n", soubor, radek, podminka);
+  std::abort();
+}
+} // namespace seznam_detail
+
+namespace {
+constexpr std::int32_t nejvic = std::numeric_limits<std::int32_t>::max();
+constexpr tBod bodStrazce{nejvic, nejvic};
+
+// A count never wraps: growing past INT32_MAX elements is refused before anything changes.
+void HlidejPocet(std::int32_t pocet, std::int32_t pridano) {
+  if (pridano > nejvic - pocet)
+    throw std::overflow_error("Seznam nemůže mít více než 2147483647 bodů");
+}
+
+// Quicksort of slots l..r (Hoare partition, middle pivot). Each partition is exactly the classic
+// one; only the order in which the two parts are sorted differs: the smaller part is sorted by
+// recursion and the larger by looping, which keeps the stack below log2 n deep. The parts are
+// disjoint, so the result is the same as sorting the left part first and then the right.
+void SeradUsek(tA& a, std::int64_t l, std::int64_t r, bool podleY) {
+  while (l < r) {
+    std::int64_t i = l;
+    std::int64_t j = r;
+    const tBod pivot = a[l + (r - l) / 2]->bod; // a value: the exchanges below do not move it
+    do {
+      while (Porovnej(a[i]->bod, pivot, podleY) < 0) ++i;
+      while (Porovnej(a[j]->bod, pivot, podleY) > 0) --j;
+      if (i <= j) {
+        std::swap(a[i], a[j]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    // Left part l..j, right part i..r; either may be empty or a single slot.
+    if (j - l < r - i) {
+      if (l < j) SeradUsek(a, l, j, podleY);
+      l = i;
+    } else {
+      if (i < r) SeradUsek(a, i, r, podleY);
+      r = j;
+    }
+  }
+}
+} // namespace
+
+tSeznam::tSeznam()
+    : pocet(0), hlava(new tPrvek{nullptr, nullptr, bodStrazce}), ocas(nullptr), aktualni(nullptr) {
+  try {
+    ocas = new tPrvek{nullptr, nullptr, bodStrazce};
+  } catch (...) {
+    delete hlava;
+    throw;
+  }
+  Vynuluj();
+}
+
+tSeznam::~tSeznam() {
+  tPrvek* p = hlava->dalsi;
+  while (p != ocas) {
+    tPrvek* dalsi = p->dalsi;
+    delete p;
+    p = dalsi;
+  }
+  delete hlava;
+  delete ocas;
+}
+
+void tSeznam::Pridej(tBod bod) {
+  HlidejPocet(pocet, 1); // before allocating, so nothing leaks on overflow
+  PridejPrvek(new tPrvek{nullptr, nullptr, bod});
+}
+
+void tSeznam::PridejPrvek(tPrvek* prvek) {
+  SEZNAM_OVER(prvek != nullptr);
+  HlidejPocet(pocet, 1);
+  tPrvek* posledni = ocas->predchozi;
+  prvek->predchozi = posledni;
+  prvek->dalsi = ocas;
+  posledni->dalsi = prvek;
+  ocas->predchozi = prvek;
+  ++pocet;
+  aktualni = prvek;
+}
+
+tPrvek* tSeznam::Prvni() {
+  aktualni = hlava->dalsi;
+  return aktualni;
+}
+
+tPrvek* tSeznam::Dalsi() {
+  SEZNAM_OVER(aktualni != nullptr && aktualni != ocas);
+  aktualni = aktualni->dalsi;
+  return aktualni;
+}
+
+bool tSeznam::JeKonec() const {
+  if (pocet == 0) return true;
+  SEZNAM_OVER(aktualni != nullptr);
+  return aktualni->dalsi == ocas;
+}
+
+void tSeznam::Vynuluj() {
+  hlava->dalsi = ocas;
+  ocas->predchozi = hlava;
+  pocet = 0;
+  aktualni = nullptr;
+}
+
+void tSeznam::PrvniBod(tBod& bod) { bod = Prvni()->bod; }
+
+void tSeznam::DalsiBod(tBod& bod) { bod = Dalsi()->bod; }
+
+void tSeznam::AktualniBod(tBod& bod) const {
+  SEZNAM_OVER(aktualni != nullptr);
+  bod = aktualni->bod;
+}
+
+void tSeznam::Pripoj(tSeznam* jiny) {
+  if (jiny == nullptr || jiny->pocet == 0 || jiny == this) return;
+  HlidejPocet(pocet, jiny->pocet);
+  tPrvek* prvniJiny = jiny->hlava->dalsi;
+  tPrvek* posledniJiny = jiny->ocas->predchozi;
+  tPrvek* posledni = ocas->predchozi;
+  posledni->dalsi = prvniJiny;
+  prvniJiny->predchozi = posledni;
+  posledniJiny->dalsi = ocas;
+  ocas->predchozi = posledniJiny;
+  pocet += jiny->pocet;
+  jiny->Vynuluj();
+}
+
+std::unique_ptr<tSeznam> tSeznam::Spoj(tSeznam* a, tSeznam* b) {
+  auto novy = std::make_unique<tSeznam>();
+  for (tSeznam* zdroj : {a, b}) {
+    if (zdroj == nullptr || zdroj->JePrazdny()) continue;
+    tBod bod;
+    zdroj->PrvniBod(bod);
+    novy->Pridej(bod);
+    while (!zdroj->JeKonec()) {
+      zdroj->DalsiBod(bod);
+      novy->Pridej(bod);
+    }
+  }
+  return novy;
+}
+
+std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t podle) {
+  auto vysledek = std::make_unique<tSeznam>();
+  if (podle > podleY) return vysledek;
+  tBod bod;
+  while (!JeKonec()) {
+    const tBod& dalsi = aktualni->dalsi->bod;
+    if ((podle == podleX ? dalsi.x : dalsi.y) != hodnota) break;
+    DalsiBod(bod);
+    vysledek->Pridej(bod);
+  }
+  return vysledek;
+}
+
+void tSeznam::Serad(std::uint8_t podle) {
+  if (pocet == 0) return;
+  // Gather first: if this allocation fails, nothing has been unlinked yet.
+  tA a(static_cast<std::size_t>(pocet));
+  std::size_t i = 0;
+  a[i] = Prvni();
+  while (!JeKonec()) a[++i] = Dalsi();
+
+  SeradUsek(a, 0, static_cast<std::int64_t>(a.size()) - 1, podle != podleX);
+
+  Vynuluj();
+  for (tPrvek* prvek : a) PridejPrvek(prvek);
+}

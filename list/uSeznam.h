@@ -1,0 +1,118 @@
+// The point list: the one container of the program.
+//
+// A doubly linked list of points between a head and a tail sentinel, with a built-in cursor.
+// Ownership: a list owns every element between its sentinels and releases them when it is
+// destroyed. No operation other than the destructor releases an element: `Vynuluj` unlinks them
+// all (the sort links them again), `Pripoj` moves them to another list. Elements are never copied
+// or reallocated once linked, so a pointer to an element (a tree leaf keeps such pointers) stays
+// valid for as long as the element is in its list.
+//
+// Shape: walking `dalsi` from the head passes exactly `pocet` elements before the tail; the
+// `predchozi` links run the other way. Both sentinels hold the point (INT32_MAX, INT32_MAX), so a
+// look-ahead from the last element reads a valid point (it is always combined with `JeKonec`).
+//
+// Complexity: `Pridej`, `PridejPrvek`, `Pripoj`, `JeKonec`, `JePrazdny` and `DejPocet` are
+// constant time; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is n log n on
+// average (a quicksort with a middle pivot, so already sorted input is fast too).
+//
+// Preconditions (a non-null cursor before stepping it, a non-empty list before reading the first
+// element) are the caller's to keep; breaking one stops the program at a check instead of
+// reading memory the list does not own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A check that stays on in release builds: a broken precondition must stop the program, never
+// corrupt a list silently.
+#define SEZNAM_OVER(podminka)                                                                      \
+  ((podminka) ? static_cast<void>(0) : ::seznam_detail::Selhani(#podminka, __FILE__, __LINE__))
+
+namespace seznam_detail {
+[[noreturn]] void Selhani(const char* podminka, const char* soubor, int radek) noexcept;
+}
+
+struct tBod {
+  std::int32_t x;
+  std::int32_t y;
+  friend bool operator==(tBod, tBod) = default;
+};
+
+struct tPrvek {
+  tPrvek* predchozi;
+  tPrvek* dalsi;
+  tBod bod;
+};
+
+// Element references gathered for one sort.
+using tA = std::vector<tPrvek*>;
+
+// Key selectors: 0 orders by (x, y), any other value by (y, x).
+inline constexpr std::uint8_t podleX = 0;
+inline constexpr std::uint8_t podleY = 1;
+
+// -1, 0 or +1 as a < b, a == b, a > b; exact on the whole 32-bit range.
+inline std::int32_t Znamenko(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(a > b) - static_cast<std::int32_t>(a < b);
+}
+
+// Negative, zero or positive as a sorts before, with or after b: by (x, y), or by (y, x) when
+// `podleY` is true. Compares, never subtracts, so no coordinate pair can overflow.
+inline std::int32_t Porovnej(tBod a, tBod b, bool podleY) {
+  const std::int32_t prvni = podleY ? Znamenko(a.y, b.y) : Znamenko(a.x, b.x);
+  if (prvni != 0) return prvni;
+  return podleY ? Znamenko(a.x, b.x) : Znamenko(a.y, b.y);
+}
+
+class tSeznam {
+public:
+  tSeznam();
+  ~tSeznam();
+  tSeznam(const tSeznam&) = delete;
+  tSeznam& operator=(const tSeznam&) = delete;
+
+  // Appends a new element holding a copy of the point; the cursor moves onto it.
+  void Pridej(tBod bod);
+  // Links an element allocated with `new` after the last one and takes ownership of it; the
+  // cursor moves onto it. Throws std::overflow_error when the count would pass INT32_MAX.
+  void PridejPrvek(tPrvek* prvek);
+
+  // Cursor onto the first element (the tail sentinel when the list is empty).
+  tPrvek* Prvni();
+  // Cursor one step on; the cursor must stand on an element.
+  tPrvek* Dalsi();
+  // True when the list is empty or the cursor stands on the last element.
+  bool JeKonec() const;
+  bool JePrazdny() const { return pocet == 0; }
+  std::int32_t DejPocet() const { return pocet; }
+  // The element must be one of this list's (or null).
+  void NastavAktualni(tPrvek* prvek) { aktualni = prvek; }
+  // Unlinks every element without releasing any; the cursor becomes null.
+  void Vynuluj();
+
+  void PrvniBod(tBod& bod);
+  void DalsiBod(tBod& bod);
+  void AktualniBod(tBod& bod) const;
+
+  // Moves all elements of `jiny` to the end of this list in constant time. This list keeps its
+  // sentinels and its cursor; `jiny` is left empty and valid, with a null cursor. Null, empty or
+  // this very list: nothing happens.
+  void Pripoj(tSeznam* jiny);
+  // A new list with copies of the points of `a`, then of `b` (either may be null). The cursors of
+  // `a` and `b` end on their last elements.
+  static std::unique_ptr<tSeznam> Spoj(tSeznam* a, tSeznam* b);
+  // Steps the cursor over the following elements whose key (0: x, 1: y) equals `hodnota` and
+  // returns copies of their points. Another selector collects nothing and leaves the cursor.
+  std::unique_ptr<tSeznam> VyberStejne(std::int32_t hodnota, std::uint8_t podle);
+  // Sorts in place by re-linking the elements; 0: by (x, y), otherwise by (y, x). The cursor ends
+  // on the last element. If gathering the elements fails for lack of memory, the list is left
+  // exactly as it was.
+  void Serad(std::uint8_t podle);
+
+private:
+  std::int32_t pocet;
+  tPrvek* hlava;
+  tPrvek* ocas;
+  tPrvek* aktualni;
+};

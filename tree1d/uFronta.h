@@ -1,0 +1,73 @@
+// The build queue: a first-in, first-out queue of (node, key) pairs that carries one level of a
+// tree under construction to the next. One design serves both trees: `tFronta` holds nodes of the
+// one-dimensional tree, `t2Fronta` (in the two-dimensional tree's unit) nodes of that tree.
+//
+// Ownership: the queue owns its elements (one allocated by each `Vloz`, released by the `Vyjmi`
+// that takes it out) and the nodes while they are queued. A build that fails half-way destroys
+// its queues, and with them every node not yet linked into the tree, so nothing leaks.
+//
+// Shape: `hlava` is a sentinel (no node, key 0); the front pair is `hlava->dalsi`; `konec` is the
+// back element, `hlava` itself when the queue is empty. Every operation is constant time.
+#pragma once
+
+#include "uSeznam.h"
+
+#include <cstdint>
+#include <memory>
+
+template <class Uzel> struct tPrvekFrontyObecny {
+  std::unique_ptr<Uzel> uzel;
+  std::int32_t klic = 0;
+  tPrvekFrontyObecny* dalsi = nullptr;
+};
+
+template <class Uzel> class tFrontaObecna {
+public:
+  using tPrvekFronty = tPrvekFrontyObecny<Uzel>;
+
+  tFrontaObecna() : hlava(new tPrvekFronty), konec(hlava), pocet(0) {}
+  ~tFrontaObecna() {
+    while (hlava != nullptr) {
+      tPrvekFronty* dalsi = hlava->dalsi;
+      delete hlava;
+      hlava = dalsi;
+    }
+  }
+  tFrontaObecna(const tFrontaObecna&) = delete;
+  tFrontaObecna& operator=(const tFrontaObecna&) = delete;
+
+  // Appends (node, key) at the back. If the element cannot be allocated, the node is released
+  // with the argument and the queue is unchanged.
+  void Vloz(std::unique_ptr<Uzel> uzel, std::int32_t klic) {
+    auto* prvek = new tPrvekFronty{std::move(uzel), klic, nullptr};
+    konec->dalsi = prvek;
+    konec = prvek;
+    ++pocet;
+  }
+
+  // Takes the front pair out; the queue must not be empty.
+  void Vyjmi(std::unique_ptr<Uzel>& uzel, std::int32_t& klic) {
+    SEZNAM_OVER(pocet > 0);
+    tPrvekFronty* prvek;
+    if (pocet == 1) {
+      prvek = konec;
+      hlava->dalsi = nullptr;
+      konec = hlava;
+    } else {
+      prvek = hlava->dalsi;
+      hlava->dalsi = prvek->dalsi;
+    }
+    uzel = std::move(prvek->uzel);
+    klic = prvek->klic;
+    delete prvek;
+    --pocet;
+  }
+
+  bool JePrazdna() const { return pocet == 0; }
+  std::int32_t DejPocet() const { return pocet; }
+
+private:
+  tPrvekFronty* hlava;
+  tPrvekFronty* konec;
+  std::int32_t pocet;
+};

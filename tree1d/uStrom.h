@@ -1,0 +1,81 @@
+// The one-dimensional range tree over y.
+//
+// A balanced, leaf-oriented search tree over the distinct y values of a point list, built bottom
+// up, level by level, through the build queue. Its leaves hold no points: they point into the
+// list itself, which the construction sorts by (y, x) in place, so a report is one descent to the
+// first element with y >= a and a walk along the list while y <= b. Intervals are closed.
+//
+// Shape: each leaf covers two consecutive distinct y values (the last leaf one, when their number
+// is odd): `klic` is its first value, `prvni` the first element of that value's run and `druhy`
+// the first element of the second value's run, or null. An inner node's `klic` is the largest y
+// of its left subtree: a search goes left when the sought value is at most `klic`. An odd node at
+// the end of a level goes up to the next level unchanged, without a parent of its own.
+//
+// Ownership: the tree owns its nodes. It refers to its list (never copies it), or, when built
+// from a `std::unique_ptr`, owns it. A referred-to list must outlive the tree and must not be
+// re-ordered while the tree is used: the leaves point at its elements. Reports move the list's
+// cursor and change nothing else.
+#pragma once
+
+#include "uFronta.h"
+#include "uSeznam.h"
+
+#include <cstdint>
+#include <memory>
+
+struct tUzel {
+  tUzel() = default;
+  virtual ~tUzel();
+  tUzel(const tUzel&) = delete;
+  tUzel& operator=(const tUzel&) = delete;
+
+  // Leaves are told apart by their class; the class records it here, so the test on a descent
+  // is one load.
+  bool JeList() const noexcept { return list; }
+
+  std::unique_ptr<tUzel> levy;
+  std::unique_ptr<tUzel> pravy;
+  std::int32_t klic = 0;
+
+protected:
+  explicit tUzel(bool jeList) : list(jeList) {}
+
+private:
+  bool list = false;
+};
+
+struct tList : tUzel {
+  tList() : tUzel(true) {}
+  tPrvek* prvni = nullptr; // first element of the run of y == klic
+  tPrvek* druhy = nullptr; // first element of the run of the second y value, or null
+};
+
+using tPrvekFronty = tPrvekFrontyObecny<tUzel>;
+using tFronta = tFrontaObecna<tUzel>;
+
+class tStrom {
+public:
+  // Builds over `seznam`, which it sorts by (y, x) and refers to from then on.
+  explicit tStrom(tSeznam& seznam);
+  // Builds over a list that the tree owns from then on.
+  explicit tStrom(std::unique_ptr<tSeznam> seznam);
+  ~tStrom();
+  tStrom(const tStrom&) = delete;
+  tStrom& operator=(const tStrom&) = delete;
+
+  // The first element with y >= a when there is one; otherwise null or an element with y < a.
+  const tPrvek* Najdi(std::int32_t a) const;
+  // Copies of all points with a <= y <= b, in (y, x) order, each as often as it occurs.
+  std::unique_ptr<tSeznam> Interval(std::int32_t a, std::int32_t b);
+  tSeznam& DejSeznam() { return *seznam; }
+  const tSeznam& DejSeznam() const { return *seznam; }
+  // Null for a tree over an empty list.
+  const tUzel* DejKoren() const { return koren.get(); }
+
+private:
+  void Postav();
+
+  std::unique_ptr<tSeznam> vlastni; // set only when the tree owns its list
+  tSeznam* seznam;
+  std::unique_ptr<tUzel> koren;
+};

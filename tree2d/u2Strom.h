@@ -1,0 +1,74 @@
+// The two-dimensional range tree.
+//
+// The primary tree is a balanced, leaf-oriented search tree over the distinct x values; every
+// node, leaf or inner, carries a one-dimensional tree over y of all points below it. A query for
+// the closed rectangle x1 <= x <= x2, y1 <= y <= y2 descends in x to the split node and walks down
+// both sides, asking the secondary trees of the subtrees wholly inside the x-range for their
+// y-interval.
+//
+// Shape: one leaf per distinct x, left to right, `klic` its x. The first level above the leaves is
+// always built: pairs of leaves under a node, and the last leaf of an odd count (or the only one)
+// under a single-child node (`pravy` null). Higher levels pair nodes and promote an odd last node
+// unchanged. An inner node's `klic` is the largest x of its left subtree, so every point below
+// `levy` has x <= klic and every point below `pravy` has x > klic. The root is always an inner
+// node, or null for a tree over an empty list.
+//
+// Ownership: the tree owns its nodes; each node owns its secondary tree, which owns the list of
+// copies of the points below the node. The tree keeps no reference to the list it was built from:
+// that list is only sorted (by (x, y)) and read.
+#pragma once
+
+#include "uFronta.h"
+#include "uSeznam.h"
+#include "uStrom.h"
+
+#include <cstdint>
+#include <memory>
+
+struct t2Uzel {
+  t2Uzel() = default;
+  virtual ~t2Uzel();
+  t2Uzel(const t2Uzel&) = delete;
+  t2Uzel& operator=(const t2Uzel&) = delete;
+
+  bool JeList() const noexcept { return list; }
+
+  std::unique_ptr<t2Uzel> levy;  // never null in an inner node
+  std::unique_ptr<t2Uzel> pravy; // null only in a single-child node
+  std::int32_t klic = 0;
+  std::unique_ptr<tStrom> strom; // over y, of every point below this node
+
+protected:
+  explicit t2Uzel(bool jeList) : list(jeList) {}
+
+private:
+  bool list = false;
+};
+
+struct t2List : t2Uzel {
+  t2List() : t2Uzel(true) {}
+};
+
+using t2PrvekFronty = tPrvekFrontyObecny<t2Uzel>;
+using t2Fronta = tFrontaObecna<t2Uzel>;
+
+class t2Strom {
+public:
+  // Builds over `seznam`, which ends sorted by (x, y); the tree keeps no reference to it.
+  explicit t2Strom(tSeznam& seznam);
+  ~t2Strom();
+  t2Strom(const t2Strom&) = delete;
+  t2Strom& operator=(const t2Strom&) = delete;
+
+  // Copies of every stored point with x1 <= x <= x2 and y1 <= y <= y2; the caller owns the list.
+  // Order: the contributions in the order the walks find them, each in (y, x) order.
+  std::unique_ptr<tSeznam> Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1,
+                                  std::int32_t y2);
+  // The split node of the x-range: where the paths to x1 and x2 part, or the leaf where the path
+  // ends. Null for a tree over an empty list.
+  const t2Uzel* NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const;
+  const t2Uzel* DejKoren() const { return koren.get(); }
+
+private:
+  std::unique_ptr<t2Uzel> koren;
+};
