@@ -116,9 +116,13 @@ void tSeznam::Vynuluj() {
   aktualni = nullptr;
 }
 
-void tSeznam::PrvniBod(tBod& bod) { bod = Prvni()->bod; }
+void tSeznam::PrvniBod(tBod& bod) {
+  bod = Prvni()->bod;
+}
 
-void tSeznam::DalsiBod(tBod& bod) { bod = Dalsi()->bod; }
+void tSeznam::DalsiBod(tBod& bod) {
+  bod = Dalsi()->bod;
+}
 
 void tSeznam::AktualniBod(tBod& bod) const {
   SEZNAM_OVER(aktualni != nullptr);

@@ -88,7 +88,8 @@ public:
   std::int32_t DejPocet() const { return pocet; }
   // The element must be one of this list's (or null).
   void NastavAktualni(tPrvek* prvek) { aktualni = prvek; }
-  // Unlinks every element without releasing any; the cursor becomes null.
+  // Unlinks every element without releasing any; the cursor becomes null. The elements are the
+  // caller's from then on: the sort gathers them first and links them all again.
   void Vynuluj();
 
   void PrvniBod(tBod& bod);

@@ -2,9 +2,351 @@
 
 #include <gtest/gtest.h>
 
-TEST(Seznam, NovyJePrazdny) {
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+
+std::vector<tBod> Body(tSeznam& s) {
+  std::vector<tBod> body;
+  for (tPrvek* p = s.Prvni(); !s.JePrazdny(); p = s.Dalsi()) {
+    body.push_back(p->bod);
+    if (s.JeKonec()) break;
+  }
+  return body;
+}
+
+void Napln(tSeznam& s, const std::vector<tBod>& body) {
+  for (tBod b : body) s.Pridej(b);
+}
+
+// Walks the raw links both ways: forwards from the first element to the tail sentinel, then
+// backwards from the last element to the head sentinel. Every link must be mirrored, the count
+// must match, and the tail sentinel must read as the largest point.
+void OverTvar(tSeznam& s) {
+  tPrvek* p = s.Prvni();
+  std::vector<tPrvek*> tam;
+  while (p->dalsi != nullptr) {
+    tam.push_back(p);
+    ASSERT_EQ(p->dalsi->predchozi, p);
+    p = p->dalsi;
+  }
+  tPrvek* ocas = p;
+  EXPECT_EQ(ocas->bod, (tBod{MAX, MAX}));
+  ASSERT_EQ(static_cast<std::int32_t>(tam.size()), s.DejPocet());
+  std::vector<tPrvek*> zpet;
+  for (tPrvek* q = ocas->predchozi; q->predchozi != nullptr; q = q->predchozi) zpet.push_back(q);
+  std::reverse(zpet.begin(), zpet.end());
+  EXPECT_EQ(tam, zpet);
+}
+
+TEST(Seznam, NovyAPrvniBod) {
   tSeznam s;
   EXPECT_TRUE(s.JePrazdny());
   EXPECT_TRUE(s.JeKonec());
   EXPECT_EQ(s.DejPocet(), 0);
+  OverTvar(s);
+
+  s.Pridej({3, 7});
+  EXPECT_EQ(s.DejPocet(), 1);
+  EXPECT_TRUE(s.JeKonec());
+  tBod b{};
+  s.PrvniBod(b);
+  EXPECT_EQ(b, (tBod{3, 7}));
+  s.AktualniBod(b);
+  EXPECT_EQ(b, (tBod{3, 7}));
+  OverTvar(s);
 }
+
+TEST(Seznam, KurzorStojiNaPridanem) {
+  tSeznam s;
+  Napln(s, {{1, 1}, {2, 2}, {3, 3}});
+  tBod b{};
+  s.AktualniBod(b);
+  EXPECT_EQ(b, (tBod{3, 3}));
+  s.PrvniBod(b);
+  EXPECT_FALSE(s.JeKonec());
+  s.DalsiBod(b);
+  EXPECT_EQ(b, (tBod{2, 2}));
+  // Vynuluj hands the elements to the caller, who links them again (as the sort does).
+  std::vector<tPrvek*> prvky;
+  for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) prvky.push_back(p);
+  s.Vynuluj();
+  EXPECT_TRUE(s.JePrazdny());
+  OverTvar(s);
+  for (auto it = prvky.rbegin(); it != prvky.rend(); ++it) s.PridejPrvek(*it);
+  EXPECT_EQ(Body(s), (std::vector<tBod>{{3, 3}, {2, 2}, {1, 1}}));
+  OverTvar(s);
+}
+
+TEST(SeznamSmrt, PorusenyPredpokladZastaviProgram) {
+  EXPECT_DEATH(
+      {
+        tSeznam s;
+        s.Dalsi();
+      },
+      "předpoklad");
+  EXPECT_DEATH(
+      {
+        tSeznam s;
+        tBod b;
+        s.AktualniBod(b);
+      },
+      "předpoklad");
+  EXPECT_DEATH(
+      {
+        tSeznam s;
+        s.Pridej({1, 1});
+        s.Dalsi(); // onto the tail sentinel
+        s.Dalsi(); // past it
+      },
+      "předpoklad");
+}
+
+// --- Pripoj -------------------------------------------------------------------------------
+
+TEST(Pripoj, NullAPrazdnyNicNemeni) {
+  tSeznam s;
+  Napln(s, {{1, 1}, {2, 2}});
+  s.Prvni();
+  tSeznam prazdny;
+  s.Pripoj(nullptr);
+  s.Pripoj(&prazdny);
+  s.Pripoj(&s);
+  EXPECT_EQ(Body(s), (std::vector<tBod>{{1, 1}, {2, 2}}));
+  EXPECT_EQ(s.DejPocet(), 2);
+  OverTvar(s);
+}
+
+TEST(Pripoj, NechavaKurzorPrijemceADarcePrazdnyAPouzitelny) {
+  tSeznam s;
+  Napln(s, {{1, 1}, {2, 2}});
+  tPrvek* kurzor = s.Prvni();
+  tSeznam darce;
+  Napln(darce, {{3, 3}});
+  tPrvek* presunuty = darce.Prvni();
+
+  s.Pripoj(&darce);
+
+  tBod b{};
+  s.AktualniBod(b);
+  EXPECT_EQ(b, kurzor->bod);
+  EXPECT_TRUE(darce.JePrazdny());
+  EXPECT_TRUE(darce.JeKonec());
+  OverTvar(darce);
+  darce.Pridej({9, 9}); // a spent donor is still a valid, separate list
+  EXPECT_EQ(Body(darce), (std::vector<tBod>{{9, 9}}));
+  EXPECT_EQ(Body(s), (std::vector<tBod>{{1, 1}, {2, 2}, {3, 3}}));
+  s.Prvni();
+  s.Dalsi();
+  EXPECT_EQ(s.Dalsi(), presunuty); // moved, not copied
+  OverTvar(s);
+}
+
+TEST(Pripoj, NaPrazdnyARetezem) {
+  tSeznam s;
+  tSeznam a, b, c;
+  Napln(a, {{1, 0}, {2, 0}});
+  Napln(b, {{3, 0}});
+  Napln(c, {{4, 0}, {5, 0}});
+  s.Pripoj(&a);
+  EXPECT_EQ(Body(s), (std::vector<tBod>{{1, 0}, {2, 0}}));
+  s.Pripoj(&b);
+  s.Pripoj(&c);
+  s.Pridej({6, 0});
+  EXPECT_EQ(Body(s), (std::vector<tBod>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}));
+  EXPECT_EQ(s.DejPocet(), 6);
+  OverTvar(s);
+  // Destroying the donors must release nothing that moved (the sanitizer build checks it).
+}
+
+// --- Spoj, VyberStejne ----------------------------------------------------------------------
+
+TEST(Spoj, KopirujeObaSeznamyZaSebou) {
+  EXPECT_TRUE(tSeznam::Spoj(nullptr, nullptr)->JePrazdny());
+
+  tSeznam a, b, prazdny;
+  Napln(a, {{1, 1}});
+  Napln(b, {{2, 2}, {3, 3}});
+  auto ab = tSeznam::Spoj(&a, &b);
+  EXPECT_EQ(Body(*ab), (std::vector<tBod>{{1, 1}, {2, 2}, {3, 3}}));
+  EXPECT_NE(ab->Prvni(), a.Prvni()); // copies, not the same elements
+  EXPECT_EQ(Body(*tSeznam::Spoj(nullptr, &b)), Body(b));
+  EXPECT_EQ(Body(*tSeznam::Spoj(&b, &prazdny)), Body(b));
+  EXPECT_EQ(a.DejPocet(), 1);
+  OverTvar(*ab);
+}
+
+struct PripadVyberu {
+  std::vector<tBod> body;
+  int kurzor; // index of the element under the cursor when the call starts
+  std::int32_t hodnota;
+  std::uint8_t podle;
+  std::vector<tBod> vybrane;
+  int kurzorPotom;
+};
+
+class VyberStejne : public testing::TestWithParam<PripadVyberu> {};
+
+TEST_P(VyberStejne, SbiraZbytekBehuAPosouvaKurzor) {
+  const PripadVyberu& p = GetParam();
+  tSeznam s;
+  Napln(s, p.body);
+  std::vector<tPrvek*> prvky;
+  for (tPrvek* q = s.Prvni(); q->dalsi != nullptr; q = q->dalsi) prvky.push_back(q);
+  s.NastavAktualni(prvky[p.kurzor]);
+
+  auto vysledek = s.VyberStejne(p.hodnota, p.podle);
+
+  EXPECT_EQ(Body(*vysledek), p.vybrane);
+  tBod b{};
+  s.AktualniBod(b);
+  EXPECT_EQ(b, p.body[p.kurzorPotom]);
+  EXPECT_EQ(s.DejPocet(), static_cast<std::int32_t>(p.body.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, VyberStejne,
+    testing::Values(PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 1, podleX, {{1, 6}}, 1},
+                    PripadVyberu{
+                        {{1, 5}, {1, 6}, {2, 5}}, 2, 2, podleX, {}, 2},     // cursor on the last
+                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 1, 2, {}, 0}, // unknown selector
+                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 5, podleX, {}, 0}, // next key differs
+                    PripadVyberu{{{0, 4}, {1, 4}, {2, 4}}, 0, 4, podleY, {{1, 4}, {2, 4}}, 2},
+                    PripadVyberu{{{MAX, MAX}, {MAX, MAX}}, 0, MAX, podleX, {{MAX, MAX}}, 1}));
+
+// --- Porovnej, Znamenko ---------------------------------------------------------------------
+
+struct PripadPorovnani {
+  tBod a, b;
+  bool podleY;
+  std::int32_t znamenko;
+};
+
+class Porovnani : public testing::TestWithParam<PripadPorovnani> {};
+
+TEST_P(Porovnani, JePresneAAntisymetricke) {
+  const PripadPorovnani& p = GetParam();
+  EXPECT_EQ(Znamenko(Porovnej(p.a, p.b, p.podleY), 0), p.znamenko);
+  EXPECT_EQ(Znamenko(Porovnej(p.b, p.a, p.podleY), 0), -p.znamenko);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pripady, Porovnani,
+                         testing::Values(PripadPorovnani{{2, 9}, {2, 3}, false, 1},
+                                         PripadPorovnani{{2, 9}, {5, 3}, true, 1},
+                                         PripadPorovnani{{2, 9}, {5, 3}, false, -1},
+                                         PripadPorovnani{{4, 4}, {4, 4}, false, 0},
+                                         PripadPorovnani{{4, 4}, {4, 4}, true, 0},
+                                         PripadPorovnani{{MIN, 0}, {MAX, 0}, false, -1},
+                                         PripadPorovnani{{0, MIN}, {0, MAX}, false, -1},
+                                         PripadPorovnani{{0, MAX}, {0, MIN}, true, 1},
+                                         PripadPorovnani{{MAX, MIN}, {MIN, MAX}, true, -1}));
+
+TEST(Znamenko, NaKrajichRozsahu) {
+  EXPECT_EQ(Znamenko(MAX, MIN), 1);
+  EXPECT_EQ(Znamenko(MIN, MAX), -1);
+  EXPECT_EQ(Znamenko(MIN, MIN), 0);
+  EXPECT_EQ(Znamenko(-1, 0), -1);
+}
+
+// --- Serad ----------------------------------------------------------------------------------
+
+struct PripadRazeni {
+  std::vector<tBod> body;
+  std::uint8_t podle;
+  std::vector<tBod> serazene;
+};
+
+class Serad : public testing::TestWithParam<PripadRazeni> {};
+
+TEST_P(Serad, DavaOcekavanePoradi) {
+  const PripadRazeni& p = GetParam();
+  tSeznam s;
+  Napln(s, p.body);
+  s.Serad(p.podle);
+  EXPECT_EQ(Body(s), p.serazene);
+  OverTvar(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, Serad,
+    testing::Values(PripadRazeni{{}, podleX, {}},
+                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, podleX, {{3, 2}, {3, 9}, {5, 1}}},
+                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, podleY, {{5, 1}, {3, 2}, {3, 9}}},
+                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, 7, {{5, 1}, {3, 2}, {3, 9}}},
+                    PripadRazeni{{{MAX, 0}, {MIN, 0}, {0, MAX}, {0, MIN}},
+                                 podleX,
+                                 {{MIN, 0}, {0, MIN}, {0, MAX}, {MAX, 0}}}));
+
+TEST(Serad, JedenPrvekZustavaAKurzorNaNem) {
+  tSeznam s;
+  s.Pridej({8, 8});
+  tPrvek* prvek = s.Prvni();
+  s.Serad(podleY);
+  EXPECT_EQ(s.Prvni(), prvek);
+  EXPECT_TRUE(s.JeKonec());
+}
+
+TEST(Serad, DvaStejneBodyProhodi) {
+  tSeznam s;
+  Napln(s, {{4, 4}, {4, 4}});
+  tPrvek* a = s.Prvni();
+  tPrvek* b = s.Dalsi();
+  s.Serad(podleX);
+  EXPECT_EQ(s.Prvni(), b);
+  EXPECT_EQ(s.Dalsi(), a);
+}
+
+// The oracle: random lists, many duplicates, values at both ends of the range. The result must
+// be std::sort's order by the same key, made of the very same element objects, with the cursor
+// on the last element.
+TEST(Serad, OdpovidaStdSortNaNahodnychSeznamech) {
+  const std::vector<int> velikosti{1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 255, 256, 257, 4097};
+  const std::vector<std::int32_t> kraje{MIN, MIN + 1, -1, 0, 1, MAX - 1, MAX};
+  for (std::uint32_t seminko = 1; seminko <= 12; ++seminko) {
+    for (int n : velikosti) {
+      SCOPED_TRACE(testing::Message() << "seed " << seminko << ", n " << n);
+      std::mt19937 gen(seminko * 7919u + static_cast<std::uint32_t>(n));
+      const int rozsah = seminko % 3 == 0 ? 3 : (seminko % 3 == 1 ? 50 : 1 << 20);
+      auto hodnota = [&]() {
+        if (gen() % 8 == 0) return kraje[gen() % kraje.size()];
+        return static_cast<std::int32_t>(gen() % rozsah) - rozsah / 2;
+      };
+      std::vector<tBod> body(static_cast<std::size_t>(n));
+      for (tBod& b : body) b = {hodnota(), hodnota()};
+
+      for (std::uint8_t podle : {podleX, podleY}) {
+        tSeznam s;
+        Napln(s, body);
+        std::set<tPrvek*> pred;
+        for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) pred.insert(p);
+
+        s.Serad(podle);
+
+        std::vector<tBod> ocekavane = body;
+        std::sort(ocekavane.begin(), ocekavane.end(), [podle](tBod a, tBod b) {
+          return podle == podleX ? std::pair(a.x, a.y) < std::pair(b.x, b.y)
+                                 : std::pair(a.y, a.x) < std::pair(b.y, b.x);
+        });
+        EXPECT_TRUE(s.JeKonec()); // the cursor stands on the last element
+        tBod posledni{};
+        s.AktualniBod(posledni);
+        EXPECT_EQ(posledni, ocekavane.back());
+        std::set<tPrvek*> po;
+        for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) po.insert(p);
+        EXPECT_EQ(pred, po);
+        EXPECT_EQ(Body(s), ocekavane);
+        OverTvar(s);
+      }
+    }
+  }
+}
+
+} // namespace
