@@ -73,7 +73,10 @@ public:
   const tUzel* DejKoren() const { return koren.get(); }
 
 private:
+  // The one build routine of both constructors.
   void Postav();
+  // Najdi for the report, which moves the list's cursor onto the element it finds.
+  tPrvek* NajdiPrvek(std::int32_t a) const;
 
   std::unique_ptr<tSeznam> vlastni; // set only when the tree owns its list
   tSeznam* seznam;

@@ -1,0 +1,109 @@
+#include "uStrom.h"
+
+#include <stdexcept>
+#include <utility>
+
+tUzel::~tUzel() = default;
+
+tStrom::tStrom(tSeznam& seznam) : seznam(&seznam) {
+  Postav();
+}
+
+tStrom::tStrom(std::unique_ptr<tSeznam> seznam)
+    : vlastni(std::move(seznam)), seznam(vlastni.get()) {
+  if (this->seznam == nullptr)
+    throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
+  Postav();
+}
+
+tStrom::~tStrom() = default;
+
+// Bottom-up build. The leaves, two distinct y values each, go into a queue in y order; each level
+// pairs the nodes of the previous one under new inner nodes, and an odd last node moves up
+// unchanged. For the five values 1..5:
+//
+//            <4>            an inner node's key: the largest y on its left
+//           /   \           level 2: <2> and [5] paired
+//        <2>     [5]
+//       /   \               level 1: [1 2], [3 4] paired; [5] moves up alone
+//   [1 2]   [3 4]   [5]     leaves: pairs of distinct values, the last one alone
+//
+// Every node is owned by the queue that holds it or by the local variable that has just taken it
+// out, so an allocation failure at any point releases everything built so far.
+void tStrom::Postav() {
+  if (seznam->JePrazdny()) return;
+  seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
+
+  auto fronta = std::make_unique<tFronta>();
+  tPrvek* q = seznam->Prvni();
+  for (;;) {
+    // Skip the rest of q's run; the copies it returns are not needed.
+    seznam->VyberStejne(q->bod.y, podleY);
+    tPrvek* p = seznam->JeKonec() ? nullptr : seznam->Dalsi();
+    if (p != nullptr) seznam->VyberStejne(p->bod.y, podleY);
+
+    auto list = std::make_unique<tList>();
+    list->klic = q->bod.y;
+    list->prvni = q;
+    list->druhy = p;
+    // The largest y the leaf covers; the key of the very last leaf is never read.
+    fronta->Vloz(std::move(list), p != nullptr ? p->bod.y : q->bod.y);
+
+    if (seznam->JeKonec()) break;
+    q = seznam->Dalsi();
+  }
+
+  while (fronta->DejPocet() > 1) {
+    auto dalsiUroven = std::make_unique<tFronta>();
+    while (!fronta->JePrazdna()) {
+      std::unique_ptr<tUzel> a;
+      std::int32_t klicA;
+      fronta->Vyjmi(a, klicA);
+      if (fronta->JePrazdna()) {
+        dalsiUroven->Vloz(std::move(a), klicA); // the odd node goes up without a parent
+        break;
+      }
+      std::unique_ptr<tUzel> b;
+      std::int32_t klicB;
+      fronta->Vyjmi(b, klicB);
+      auto uzel = std::make_unique<tUzel>();
+      uzel->levy = std::move(a);
+      uzel->pravy = std::move(b);
+      uzel->klic = klicA; // the largest y of the left subtree
+      dalsiUroven->Vloz(std::move(uzel), klicB);
+    }
+    fronta = std::move(dalsiUroven); // the drained level is released here
+  }
+
+  std::int32_t klic;
+  fronta->Vyjmi(koren, klic);
+}
+
+tPrvek* tStrom::NajdiPrvek(std::int32_t a) const {
+  const tUzel* n = koren.get();
+  if (n == nullptr) return nullptr;
+  while (!n->JeList()) n = n->klic < a ? n->pravy.get() : n->levy.get();
+  const auto* list = static_cast<const tList*>(n);
+  return list->klic >= a ? list->prvni : list->druhy;
+}
+
+const tPrvek* tStrom::Najdi(std::int32_t a) const {
+  return NajdiPrvek(a);
+}
+
+std::unique_ptr<tSeznam> tStrom::Interval(std::int32_t a, std::int32_t b) {
+  auto vysledek = std::make_unique<tSeznam>();
+  if (a > b) return vysledek;
+  tPrvek* e = NajdiPrvek(a);
+  if (e == nullptr || e->bod.y < a || e->bod.y > b) return vysledek;
+
+  // The leaf points at the first element of its run, so the walk meets every copy of a point.
+  // The look-ahead may read the tail sentinel's y (INT32_MAX); JeKonec stops the walk first.
+  seznam->NastavAktualni(e);
+  vysledek->Pridej(e->bod);
+  while (!seznam->JeKonec() && e->dalsi->bod.y <= b) {
+    e = seznam->Dalsi();
+    vysledek->Pridej(e->bod);
+  }
+  return vysledek;
+}
