@@ -23,30 +23,43 @@ void HlidejPocet(std::int32_t pocet, std::int32_t pridano) {
     throw std::overflow_error("Seznam nemůže mít více než 2147483647 bodů");
 }
 
-// Quicksort of slots l..r (Hoare partition, middle pivot). Each partition is exactly the classic
-// one; only the order in which the two parts are sorted differs: the smaller part is sorted by
-// recursion and the larger by looping, which keeps the stack below log2 n deep. The parts are
-// disjoint, so the result is the same as sorting the left part first and then the right.
-void SeradUsek(tA& a, std::int64_t l, std::int64_t r, bool podleY) {
+// A point's place in the order (x, y), or (y, x), as one unsigned number: flipping the sign bit
+// maps the signed range onto the unsigned one in order, and the first coordinate of the order
+// goes into the high half. Two such numbers compare exactly as Porovnej compares the points.
+std::uint64_t Klic(tBod b, bool podleY) {
+  auto posun = [](std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
+  const std::uint32_t prvni = posun(podleY ? b.y : b.x);
+  const std::uint32_t druhy = posun(podleY ? b.x : b.y);
+  return (std::uint64_t{prvni} << 32) | druhy;
+}
+
+// Quicksort of slots l..r (Hoare partition, middle pivot). The keys travel beside the element
+// references, so the scans read one contiguous array instead of following every reference;
+// the partitions, and so the order, are the same as comparing the elements' points.
+// Each partition is the classic one; only the order in which the two parts are sorted differs:
+// the smaller part by recursion, the larger by looping, which keeps the stack below log2 n deep.
+// The parts are disjoint, so the result is the same as sorting left first and then right.
+void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r) {
   while (l < r) {
     std::int64_t i = l;
     std::int64_t j = r;
-    const tBod pivot = a[l + (r - l) / 2]->bod; // a value: the exchanges below do not move it
+    const std::uint64_t pivot = k[l + (r - l) / 2]; // a value: the exchanges do not move it
     do {
-      while (Porovnej(a[i]->bod, pivot, podleY) < 0) ++i;
-      while (Porovnej(a[j]->bod, pivot, podleY) > 0) --j;
+      while (k[i] < pivot) ++i;
+      while (k[j] > pivot) --j;
       if (i <= j) {
         std::swap(a[i], a[j]);
+        std::swap(k[i], k[j]);
         ++i;
         --j;
       }
     } while (i <= j);
     // Left part l..j, right part i..r; either may be empty or a single slot.
     if (j - l < r - i) {
-      if (l < j) SeradUsek(a, l, j, podleY);
+      if (l < j) SeradUsek(a, k, l, j);
       l = i;
     } else {
-      if (i < r) SeradUsek(a, i, r, podleY);
+      if (i < r) SeradUsek(a, k, i, r);
       r = j;
     }
   }
@@ -173,14 +186,24 @@ std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t
 
 void tSeznam::Serad(std::uint8_t podle) {
   if (pocet == 0) return;
-  // Gather first: if this allocation fails, nothing has been unlinked yet.
-  tA a(static_cast<std::size_t>(pocet));
+  // Gather first: if these allocations fail, nothing has been unlinked yet.
+  const auto n = static_cast<std::size_t>(pocet);
+  tA a(n);
+  std::vector<std::uint64_t> klice(n);
+  const bool podleY = podle != podleX;
   std::size_t i = 0;
   a[i] = Prvni();
   while (!JeKonec()) a[++i] = Dalsi();
+  for (i = 0; i < n; ++i) klice[i] = Klic(a[i]->bod, podleY);
 
-  SeradUsek(a, 0, static_cast<std::int64_t>(a.size()) - 1, podle != podleX);
+  SeradUsek(a, klice, 0, static_cast<std::int64_t>(n) - 1);
 
+  // Re-linking touches the elements in sorted order, which is scattered in memory: ask for each
+  // element a few steps ahead, so the misses overlap instead of queueing one after another.
+  constexpr std::size_t napred = 16;
   Vynuluj();
-  for (tPrvek* prvek : a) PridejPrvek(prvek);
+  for (i = 0; i < n; ++i) {
+    if (i + napred < n) __builtin_prefetch(a[i + napred], 1);
+    PridejPrvek(a[i]);
+  }
 }
