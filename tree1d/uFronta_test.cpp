@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -32,6 +34,10 @@ struct tPripadFronty {
   const char* nazev;
   const char* kroky; // "V<id>": Vloz of a new node; "X": Vyjmi; separated by spaces
 };
+
+void PrintTo(const tPripadFronty& p, std::ostream* os) {
+  *os << p.nazev << ": " << p.kroky;
+}
 
 class Fronta : public ::testing::TestWithParam<tPripadFronty> {};
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -71,6 +72,10 @@ struct tPripadTvaru {
   std::vector<tNalez> nalezy;
   std::vector<tDotaz> dotazy;
 };
+
+void PrintTo(const tPripadTvaru& p, std::ostream* os) {
+  *os << p.nazev;
+}
 
 class TvarStromu : public ::testing::TestWithParam<tPripadTvaru> {};
 
@@ -235,6 +240,10 @@ struct tGenerator {
     return Hodnota();
   }
 };
+
+void PrintTo(tRozdeleni r, std::ostream* os) {
+  *os << static_cast<int>(r);
+}
 
 class StromProtiOrakulu : public ::testing::TestWithParam<tRozdeleni> {};
 
