@@ -20,6 +20,8 @@
 // reading memory the list does not own.
 #pragma once
 
+#include "uBazen.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +45,7 @@ struct tPrvek {
   tPrvek* predchozi;
   tPrvek* dalsi;
   tBod bod;
+  POUZIJ_BAZEN
 };
 
 // Element references gathered for one sort.
@@ -67,6 +70,7 @@ inline std::int32_t Porovnej(tBod a, tBod b, bool podleY) {
 
 class tSeznam {
 public:
+  POUZIJ_BAZEN
   tSeznam();
   ~tSeznam();
   tSeznam(const tSeznam&) = delete;
