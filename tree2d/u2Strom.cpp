@@ -1,0 +1,167 @@
+#include "u2Strom.h"
+
+#include <utility>
+
+/* Construction draws the tree bottom up, one queue per level. Over x = 1 ... 5:
+
+                   [4]                 klic: the largest x on the left
+                 /     \
+             [2]         \             the third node of level 1 has no partner on level 2
+            /   \         \            and goes up unchanged
+         [1]     [3]      [5]          level 1: always built; the odd leaf 5 gets a
+         / \     / \      /            single-child node
+        1   2   3   4    5             leaves: one per distinct x
+*/
+// Every node is owned by exactly one owner at every moment: a local unique_ptr while it is being
+// made, the queue while it is queued, its parent once linked. A throw anywhere (an allocation in
+// a copy, a sort, a queue element) therefore releases every node made so far and nothing else.
+
+namespace {
+
+// A secondary tree over its own new list of copies of the points of `a`, then of `b`.
+std::unique_ptr<tStrom> StromNadKopii(tSeznam* a, tSeznam* b) {
+  return std::make_unique<tStrom>(tSeznam::Spoj(a, b));
+}
+
+// One leaf per distinct x of `seznam`, which is sorted by (x, y), queued in ascending x.
+void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
+  tBod bod;
+  seznam.PrvniBod(bod);
+  for (;;) {
+    // This run's points: the one at the cursor, then the copies that VyberStejne gathers while
+    // it moves the cursor to the run's last element.
+    auto body = std::make_unique<tSeznam>();
+    body->Pridej(bod);
+    body->Pripoj(seznam.VyberStejne(bod.x, podleX).get());
+
+    auto list = std::make_unique<t2List>();
+    list->klic = bod.x;
+    list->strom = std::make_unique<tStrom>(std::move(body));
+    fronta.Vloz(std::move(list), bod.x);
+
+    if (seznam.JeKonec()) return;
+    seznam.DalsiBod(bod);
+  }
+}
+
+// Drains `z` into `na`, one level up: pairs of nodes get a parent whose tree holds copies of both
+// children's points. The odd last node gets a single-child parent on the first level (so that
+// every leaf has an inner parent) and goes up unchanged on higher levels.
+void PostavUroven(t2Fronta& z, t2Fronta& na, bool prvniUroven) {
+  while (!z.JePrazdna()) {
+    std::unique_ptr<t2Uzel> a;
+    std::int32_t kA = 0;
+    z.Vyjmi(a, kA);
+    if (z.JePrazdna()) {
+      if (!prvniUroven) {
+        na.Vloz(std::move(a), kA);
+        return;
+      }
+      // Its own copy of the leaf's points: building a second tree over the leaf's list would
+      // sort that list again, and the sort may swap equal points, leaving the leaf's tree
+      // pointing into the middle of a run of repeated points.
+      auto uzel = std::make_unique<t2Uzel>();
+      uzel->strom = StromNadKopii(&a->strom->DejSeznam(), nullptr);
+      uzel->klic = kA;
+      uzel->levy = std::move(a);
+      na.Vloz(std::move(uzel), kA); // the last of its level: this key is never read
+      return;
+    }
+    std::unique_ptr<t2Uzel> b;
+    std::int32_t kB = 0;
+    z.Vyjmi(b, kB);
+    auto uzel = std::make_unique<t2Uzel>();
+    uzel->strom = StromNadKopii(&a->strom->DejSeznam(), &b->strom->DejSeznam());
+    uzel->klic = kA;
+    uzel->levy = std::move(a);
+    uzel->pravy = std::move(b);
+    na.Vloz(std::move(uzel), kB);
+  }
+}
+
+// The descent in x from `n` while both bounds lie on the same side of the key (x <= klic is the
+// left side): the first node where x1 <= klic < x2, or the leaf where the path ends.
+t2Uzel* Rozdeleni(t2Uzel* n, std::int32_t x1, std::int32_t x2) {
+  while (n != nullptr && !n->JeList()) {
+    const std::int32_t k = n->klic;
+    if (Znamenko(x1, k) != Znamenko(x2, k) && !(x1 <= k && x2 <= k)) break;
+    if (x1 <= k)
+      n = n->levy.get();
+    else
+      n = n->pravy ? n->pravy.get() : n->levy.get();
+  }
+  return n;
+}
+
+} // namespace
+
+t2Uzel::~t2Uzel() = default;
+
+t2Strom::t2Strom(tSeznam& seznam) {
+  if (seznam.JePrazdny()) return;
+  seznam.Serad(podleX);
+
+  // Two queues take turns: the level being read is drained completely into the other one.
+  t2Fronta prvni;
+  t2Fronta druha;
+  t2Fronta* z = &prvni;
+  t2Fronta* na = &druha;
+  PostavListy(seznam, *z);
+  bool prvniUroven = true;
+  while (prvniUroven || z->DejPocet() > 1) {
+    PostavUroven(*z, *na, prvniUroven);
+    prvniUroven = false;
+    std::swap(z, na);
+  }
+  std::int32_t klic = 0;
+  z->Vyjmi(koren, klic);
+}
+
+t2Strom::~t2Strom() = default;
+
+const t2Uzel* t2Strom::NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const {
+  return Rozdeleni(koren.get(), x1, x2);
+}
+
+std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1,
+                                         std::int32_t y2) {
+  auto vysledek = std::make_unique<tSeznam>();
+  // The whole subtree lies inside the x-range: its tree answers for y alone.
+  auto pridejPodstrom = [&](t2Uzel& uzel) { vysledek->Pripoj(uzel.strom->Interval(y1, y2).get()); };
+  // A leaf at the end of a walk: its x may be outside the range.
+  auto pridejList = [&](t2Uzel& list) {
+    if (x1 <= list.klic && list.klic <= x2) pridejPodstrom(list);
+  };
+
+  t2Uzel* s = Rozdeleni(koren.get(), x1, x2);
+  if (s == nullptr) return vysledek;
+  if (s->JeList()) {
+    pridejList(*s);
+    return vysledek;
+  }
+
+  // Towards x1: every right child hanging off the path lies between x1 and the split key.
+  t2Uzel* n = s->levy.get();
+  while (n != nullptr && !n->JeList()) {
+    if (n->klic < x1) {
+      n = n->pravy.get(); // null past a single-child node: its only leaf is left of x1
+    } else {
+      if (n->pravy) pridejPodstrom(*n->pravy);
+      n = n->levy.get();
+    }
+  }
+  if (n != nullptr) pridejList(*n);
+
+  // Towards x2: every left child hanging off the path lies between the split key and x2.
+  n = s->pravy.get();
+  while (n != nullptr && !n->JeList()) {
+    if (n->klic < x2) {
+      pridejPodstrom(*n->levy);
+      n = n->pravy.get(); // null past a single-child node: its leaf has just been reported
+    } else {
+      n = n->levy.get();
+    }
+  }
+  if (n != nullptr) pridejList(*n);
+  return vysledek;
+}

@@ -1,0 +1,160 @@
+// Running out of memory anywhere in a build or a query must release everything allocated so far
+// and leave the input list and the tree whole. The allocator of this test program can be told to
+// fail the k-th allocation from now; each test fails every allocation in turn and counts what is
+// left alive. List elements and list objects come from the list's pools in an optimised build and
+// pass through here only under the address sanitizer, which is where these tests see every
+// allocation.
+#include "u2Strom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool VidiVse = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool VidiVse = true;
+#else
+constexpr bool VidiVse = false;
+#endif
+#else
+constexpr bool VidiVse = false;
+#endif
+
+long dovoleno = -1; // allocations still allowed; -1: no limit
+long zivych = 0;    // allocations not yet released
+long celkem = 0;    // allocations ever made
+
+void* Alokuj(std::size_t velikost) {
+  if (dovoleno == 0) throw std::bad_alloc();
+  if (dovoleno > 0) --dovoleno;
+  void* p = std::malloc(velikost == 0 ? 1 : velikost);
+  if (p == nullptr) throw std::bad_alloc();
+  ++zivych;
+  ++celkem;
+  return p;
+}
+
+void Uvolni(void* p) noexcept {
+  if (p == nullptr) return;
+  --zivych;
+  std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t velikost) {
+  return Alokuj(velikost);
+}
+void* operator new[](std::size_t velikost) {
+  return Alokuj(velikost);
+}
+void operator delete(void* p) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p) noexcept {
+  Uvolni(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Uvolni(p);
+}
+
+namespace {
+
+// Five distinct x with repeated points: a single-child node over the odd leaf, a node promoted
+// unchanged on level 2, runs of equal x that the build gathers with copies.
+const std::vector<tBod> body = {{5, 3}, {1, 1}, {2, 9}, {3, 3}, {5, 7}, {4, 5}, {4, 5},
+                                {3, 2}, {1, 8}, {5, 3}, {2, 4}, {1, 1}, {5, 9}};
+
+bool PredXY(tBod a, tBod b) {
+  return Porovnej(a, b, false) < 0;
+}
+
+std::vector<tBod> Serazene(tSeznam& s) {
+  std::vector<tBod> v;
+  if (!s.JePrazdny()) {
+    tBod b;
+    s.PrvniBod(b);
+    v.push_back(b);
+    while (!s.JeKonec()) {
+      s.DalsiBod(b);
+      v.push_back(b);
+    }
+  }
+  std::sort(v.begin(), v.end(), PredXY);
+  return v;
+}
+
+// How many allocations pass through this program's allocator while `akce` runs.
+template <class F> long Alokaci(F akce) {
+  const long pred = celkem;
+  akce();
+  return celkem - pred;
+}
+
+TEST(StromPamet, SelhaniKdekolivPriStavbeNicNeztrati) {
+  tSeznam s;
+  for (tBod b : body) s.Pridej(b);
+  const std::vector<tBod> puvodni = Serazene(s);
+  const long alokaci = Alokaci([&] { t2Strom strom(s); });
+  if (VidiVse) {
+    EXPECT_GT(alokaci, 100); // every element, list, node, tree and queue element
+  }
+
+  for (long k = 0; k <= alokaci; ++k) {
+    SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+    const long pred = zivych;
+    dovoleno = k;
+    try {
+      t2Strom strom(s);
+      dovoleno = -1;
+      EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
+      EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
+    } catch (const std::bad_alloc&) {
+      dovoleno = -1;
+      EXPECT_LT(k, alokaci);
+    }
+    EXPECT_EQ(zivych, pred) << "the build left allocations behind";
+    EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
+  }
+}
+
+TEST(StromPamet, SelhaniKdekolivPriDotazuNicNeztrati) {
+  tSeznam s;
+  for (tBod b : body) s.Pridej(b);
+  t2Strom strom(s);
+  const std::vector<tBod> puvodni = Serazene(s);
+  const long alokaci = Alokaci([&] { strom.Hledej(0, 9, 0, 9); });
+  if (VidiVse) {
+    EXPECT_GT(alokaci, 20); // result lists and the copied points
+  }
+
+  for (long k = 0; k <= alokaci; ++k) {
+    SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
+    const long pred = zivych;
+    dovoleno = k;
+    try {
+      auto r = strom.Hledej(0, 9, 0, 9);
+      dovoleno = -1;
+      EXPECT_EQ(k, alokaci);
+    } catch (const std::bad_alloc&) {
+      dovoleno = -1;
+      EXPECT_LT(k, alokaci);
+    }
+    EXPECT_EQ(zivych, pred) << "the query left allocations behind";
+    // An interrupted query has only moved cursors: the tree answers in full again.
+    EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
+  }
+}
+
+} // namespace

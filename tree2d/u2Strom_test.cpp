@@ -1,0 +1,536 @@
+#include "u2Strom.h"
+#include "uStrom_kontrola.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+
+bool PredXY(tBod a, tBod b) {
+  return Porovnej(a, b, false) < 0;
+}
+bool PredYX(tBod a, tBod b) {
+  return Porovnej(a, b, true) < 0;
+}
+
+std::unique_ptr<tSeznam> NovySeznam(const std::vector<tBod>& body) {
+  auto s = std::make_unique<tSeznam>();
+  for (tBod b : body) s->Pridej(b);
+  return s;
+}
+
+// The points of a list in order, after checking its links both ways and its cursor walk.
+std::vector<tBod> Body(tSeznam& s) {
+  std::vector<tPrvek*> prvky;
+  EXPECT_TRUE(kontrola::KontrolujSeznam(s, prvky));
+  std::vector<tBod> body;
+  for (const tPrvek* p : prvky) body.push_back(p->bod);
+  return body;
+}
+std::vector<tBod> SeradXY(std::vector<tBod> body) {
+  std::sort(body.begin(), body.end(), PredXY);
+  return body;
+}
+
+std::vector<tBod> HrubouSilou(const std::vector<tBod>& body, std::int32_t x1, std::int32_t x2,
+                              std::int32_t y1, std::int32_t y2) {
+  std::vector<tBod> v;
+  for (tBod b : body)
+    if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) v.push_back(b);
+  return v;
+}
+
+// The primary tree written out: a leaf as its x, an inner node as [klic: left right], a
+// single-child node as [klic: left].
+void Vypis(const t2Uzel* n, std::ostream& os) {
+  if (n == nullptr) {
+    os << '-';
+  } else if (n->JeList()) {
+    os << n->klic;
+  } else {
+    os << '[' << n->klic << ": ";
+    Vypis(n->levy.get(), os);
+    if (n->pravy) {
+      os << ' ';
+      Vypis(n->pravy.get(), os);
+    }
+    os << ']';
+  }
+}
+
+std::string Tvar(const t2Uzel* n) {
+  std::ostringstream os;
+  Vypis(n, os);
+  return os.str();
+}
+
+// The height the level-by-level build must give over `listu` leaves: the first level is always
+// built, then every level halves the count, rounding up.
+int OcekavanaVyska(std::int64_t listu) {
+  int vyska = 1;
+  for (std::int64_t n = (listu + 1) / 2; n > 1; n = (n + 1) / 2) ++vyska;
+  return vyska;
+}
+
+int Vyska(const t2Uzel* n) {
+  if (n == nullptr || n->JeList()) return 0;
+  return 1 + std::max(Vyska(n->levy.get()), Vyska(n->pravy.get()));
+}
+
+// Checks the node and everything below it; returns the points below it, sorted by (x, y), and
+// appends its leaves' keys in order.
+//
+// For every node: its secondary tree is sound, its list holds exactly the points below the node,
+// and the tree reports all of them for an unbounded y-range.
+// For inner nodes: `klic` is the largest x on the left, everything on the right is larger, and a
+// single-child node sits right above its leaf.
+std::vector<tBod> OverUzel(const t2Uzel* n, std::vector<std::int32_t>& listy, int hloubka,
+                           int& nejhlubsiList) {
+  if (n == nullptr) {
+    ADD_FAILURE() << "a missing child";
+    return {};
+  }
+  if (!n->strom) {
+    ADD_FAILURE() << "node " << n->klic << " has no secondary tree";
+    return {};
+  }
+  tStrom& strom = *n->strom;
+  // Its own shape: the list linked and sorted by (y, x), every leaf at the first element of a run
+  // (a tree whose list was sorted again behind its back fails here).
+  EXPECT_TRUE(kontrola::KontrolujStrom(strom)) << "node " << n->klic;
+  const std::vector<tBod> body = Body(strom.DejSeznam());
+  EXPECT_EQ(Body(*strom.Interval(MIN, MAX)), body) << "node " << n->klic;
+
+  std::vector<tBod> pod;
+  if (n->JeList()) {
+    EXPECT_EQ(n->levy, nullptr);
+    EXPECT_EQ(n->pravy, nullptr);
+    EXPECT_FALSE(body.empty()) << "leaf " << n->klic;
+    for (tBod b : body) EXPECT_EQ(b.x, n->klic) << "leaf " << n->klic;
+    listy.push_back(n->klic);
+    nejhlubsiList = std::max(nejhlubsiList, hloubka);
+    pod = body;
+  } else {
+    pod = OverUzel(n->levy.get(), listy, hloubka + 1, nejhlubsiList);
+    if (!pod.empty()) {
+      EXPECT_EQ(n->klic, pod.back().x) << "klic is not the largest x on the left";
+    }
+    if (n->pravy == nullptr) {
+      EXPECT_TRUE(n->levy && n->levy->JeList()) << "single-child node " << n->klic;
+    } else {
+      const std::vector<tBod> vpravo = OverUzel(n->pravy.get(), listy, hloubka + 1, nejhlubsiList);
+      if (!vpravo.empty()) {
+        EXPECT_GT(vpravo.front().x, n->klic) << "node " << n->klic;
+      }
+      pod.insert(pod.end(), vpravo.begin(), vpravo.end());
+    }
+  }
+  pod = SeradXY(pod);
+  EXPECT_EQ(SeradXY(body), pod) << "node " << n->klic << " does not hold the points below it";
+  return pod;
+}
+
+// The whole shape against the points the tree was built from.
+void OverStrom(const t2Strom& strom, const std::vector<tBod>& body) {
+  const t2Uzel* koren = strom.DejKoren();
+  if (body.empty()) {
+    EXPECT_EQ(koren, nullptr);
+    return;
+  }
+  ASSERT_NE(koren, nullptr);
+  EXPECT_FALSE(koren->JeList()) << "the root must be an inner node";
+  std::vector<std::int32_t> listy;
+  int nejhlubsi = 0;
+  EXPECT_EQ(OverUzel(koren, listy, 0, nejhlubsi), SeradXY(body));
+
+  std::vector<std::int32_t> x;
+  for (tBod b : SeradXY(body))
+    if (x.empty() || x.back() != b.x) x.push_back(b.x);
+  EXPECT_EQ(listy, x) << "one leaf per distinct x, in ascending order";
+  EXPECT_EQ(nejhlubsi, OcekavanaVyska(static_cast<std::int64_t>(x.size())));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+struct TvarPripad {
+  const char* nazev;
+  std::vector<tBod> body;
+  const char* tvar;
+};
+
+void PrintTo(const TvarPripad& p, std::ostream* os) {
+  *os << p.nazev;
+}
+
+class Tvary : public ::testing::TestWithParam<TvarPripad> {};
+
+TEST_P(Tvary, StavbaDavaTvarASeradiVstup) {
+  const TvarPripad& p = GetParam();
+  auto vstup = NovySeznam(p.body);
+  t2Strom strom(*vstup);
+  EXPECT_EQ(Tvar(strom.DejKoren()), p.tvar);
+  EXPECT_EQ(Body(*vstup), SeradXY(p.body)) << "the input ends sorted by (x, y)";
+  OverStrom(strom, p.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Tvary,
+    ::testing::Values(
+        TvarPripad{"JedenBod", {{5, 5}}, "[5: 5]"},
+        TvarPripad{"DvaStejne", {{7, 1}, {7, 1}}, "[7: 7]"},
+        TvarPripad{"DveX", {{2, 1}, {1, 1}}, "[1: 1 2]"},
+        TvarPripad{"TriX", {{3, 0}, {1, 0}, {2, 0}}, "[2: [1: 1 2] [3: 3]]"},
+        TvarPripad{"CtyriX", {{4, 0}, {3, 0}, {2, 0}, {1, 0}}, "[2: [1: 1 2] [3: 3 4]]"},
+        // The single-child node of level 1 goes up a level unchanged.
+        TvarPripad{
+            "PetX", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}, "[4: [2: [1: 1 2] [3: 3 4]] [5: 5]]"},
+        TvarPripad{"SestX",
+                   {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}},
+                   "[4: [2: [1: 1 2] [3: 3 4]] [5: 5 6]]"},
+        TvarPripad{"PetBodu", {{3, 7}, {1, 2}, {3, 1}, {2, 9}, {1, 5}}, "[2: [1: 1 2] [3: 3]]"},
+        // Repeated points in the odd leaf: its tree and the single-child node's tree must each
+        // keep to their own list.
+        TvarPripad{"OpakovaneVLicheListu",
+                   {{3, 3}, {1, 1}, {3, 3}, {2, 2}, {3, 0}, {3, 3}, {3, 0}},
+                   "[2: [1: 1 2] [3: 3]]"},
+        TvarPripad{"Krajni",
+                   {{MAX, MIN}, {MIN, MAX}, {0, 0}, {MIN, MIN}, {MAX, MAX}},
+                   "[0: [-2147483648: -2147483648 0] [2147483647: 2147483647]]"}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
+TEST(Stavba, PetBoduListyAKoren) {
+  auto vstup = NovySeznam({{3, 7}, {1, 2}, {3, 1}, {2, 9}, {1, 5}});
+  t2Strom strom(*vstup);
+  const t2Uzel* koren = strom.DejKoren();
+  ASSERT_NE(koren, nullptr);
+  const t2Uzel* list1 = koren->levy->levy.get();
+  ASSERT_TRUE(list1->JeList());
+  EXPECT_EQ(Body(list1->strom->DejSeznam()), (std::vector<tBod>{{1, 2}, {1, 5}}));
+  EXPECT_EQ(Body(koren->strom->DejSeznam()),
+            (std::vector<tBod>{{3, 1}, {1, 2}, {1, 5}, {3, 7}, {2, 9}}));
+}
+
+TEST(PrazdnyStrom, NemaKorenANicNenajde) {
+  tSeznam vstup;
+  t2Strom strom(vstup);
+  EXPECT_EQ(strom.DejKoren(), nullptr);
+  EXPECT_EQ(strom.NajdiRozdeleni(MIN, MAX), nullptr);
+  for (auto [x1, x2, y1, y2] : std::vector<std::array<std::int32_t, 4>>{
+           {MIN, MAX, MIN, MAX}, {0, 0, 0, 0}, {5, 1, 0, 10}, {0, 10, 5, 1}}) {
+    auto r = strom.Hledej(x1, x2, y1, y2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->JePrazdny());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries with their exact result order: the left walk's contributions from the top down and its
+// leaf, then the right walk's from the top down and its leaf, each in (y, x) order.
+
+struct DotazPripad {
+  const char* nazev;
+  std::vector<tBod> body;
+  std::int32_t x1, x2, y1, y2;
+  std::vector<tBod> vysledek;
+};
+
+void PrintTo(const DotazPripad& p, std::ostream* os) {
+  *os << p.nazev;
+}
+
+class Dotazy : public ::testing::TestWithParam<DotazPripad> {};
+
+TEST_P(Dotazy, VracejiBodyVPoradiNalezeni) {
+  const DotazPripad& p = GetParam();
+  auto vstup = NovySeznam(p.body);
+  t2Strom strom(*vstup);
+  vstup.reset(); // the tree must not need its input any more
+  EXPECT_EQ(Body(*strom.Hledej(p.x1, p.x2, p.y1, p.y2)), p.vysledek);
+  // Asking again gives the same: a query changes nothing but the secondary lists' cursors.
+  EXPECT_EQ(Body(*strom.Hledej(p.x1, p.x2, p.y1, p.y2)), p.vysledek);
+}
+
+const std::vector<tBod> tri{{1, 0}, {2, 0}, {3, 0}};
+const std::vector<tBod> pet{{3, 7}, {1, 2}, {3, 1}, {2, 9}, {1, 5}};
+const std::vector<tBod> jeden{{5, 5}};
+
+INSTANTIATE_TEST_SUITE_P(
+    , Dotazy,
+    ::testing::Values(
+        DotazPripad{"Tri_X2az3", tri, 2, 3, 0, 0, {{2, 0}, {3, 0}}},
+        DotazPripad{"Tri_Vse", tri, 0, 10, 0, 0, {{2, 0}, {1, 0}, {3, 0}}},
+        DotazPripad{"Tri_VpravoOdVseho", tri, 5, 9, 0, 0, {}},
+        DotazPripad{"Tri_VlevoOdVseho", tri, -5, 0, 0, 0, {}},
+        DotazPripad{"Tri_ListJakoRozdeleni", tri, 2, 2, 0, 0, {{2, 0}}},
+        DotazPripad{"Tri_JinaY", tri, 0, 10, 1, 5, {}},
+        DotazPripad{"Pet_Vyrez", pet, 1, 3, 2, 7, {{1, 2}, {1, 5}, {3, 7}}},
+        DotazPripad{"Pet_Vse", pet, 0, 100, 0, 100, {{2, 9}, {1, 2}, {1, 5}, {3, 1}, {3, 7}}},
+        DotazPripad{"Pet_Sloupec1", pet, 1, 1, 3, 6, {{1, 5}}},
+        DotazPripad{"Pet_Sloupec3", pet, 3, 3, 0, 5, {{3, 1}}},
+        DotazPripad{"Pet_ObracenaY", pet, 0, 100, 7, 2, {}},
+        DotazPripad{"Pet_ObracenaX", pet, 3, 1, 0, 100, {}},
+        DotazPripad{"Jeden_Okoli", jeden, 3, 7, 0, 9, {{5, 5}}},
+        DotazPripad{"Jeden_Presne", jeden, 5, 5, 5, 5, {{5, 5}}},
+        DotazPripad{"Jeden_Vpravo", jeden, 6, 9, 0, 9, {}},
+        DotazPripad{"Jeden_Vlevo", jeden, 0, 4, 0, 9, {}},
+        DotazPripad{"Jeden_Nad", jeden, 0, 9, 6, 9, {}},
+        // Repeated points are reported as often as they occur, also from the odd leaf.
+        DotazPripad{"Opakovane",
+                    {{3, 3}, {1, 1}, {3, 3}, {2, 2}, {3, 0}, {3, 3}, {2, 2}},
+                    0,
+                    10,
+                    0,
+                    10,
+                    {{2, 2}, {2, 2}, {1, 1}, {3, 0}, {3, 3}, {3, 3}, {3, 3}}},
+        DotazPripad{"Krajni_Vse",
+                    {{MAX, MIN}, {MIN, MAX}, {0, 0}, {MIN, MIN}, {MAX, MAX}},
+                    MIN,
+                    MAX,
+                    MIN,
+                    MAX,
+                    {{0, 0}, {MIN, MIN}, {MIN, MAX}, {MAX, MIN}, {MAX, MAX}}},
+        DotazPripad{"Krajni_Rohy",
+                    {{MAX, MIN}, {MIN, MAX}, {0, 0}, {MIN, MIN}, {MAX, MAX}},
+                    MAX,
+                    MAX,
+                    MAX,
+                    MAX,
+                    {{MAX, MAX}}},
+        // Over x = 1 ... 5 (see the shape above) a query from 2 to 5 splits at the root: the left
+        // walk reports the node over 3 and 4, then the leaf 2; the right walk reaches the leaf 5
+        // through the promoted single-child node.
+        // Over x = 1 ... 8, y = 9 - x, a query from 1 to 6: the right walk meets the node over
+        // 5 to 8 with klic 6 = x2, goes left and reports the leaf 5 and then the leaf 6.
+        DotazPripad{"OsmX_1az6",
+                    {{1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {8, 1}},
+                    1,
+                    6,
+                    MIN,
+                    MAX,
+                    {{4, 5}, {3, 6}, {2, 7}, {1, 8}, {5, 4}, {6, 3}}},
+        DotazPripad{"PetX_2az5",
+                    {{5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}},
+                    2,
+                    5,
+                    MIN,
+                    MAX,
+                    {{4, 2}, {3, 3}, {2, 4}, {5, 1}}}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
+struct RozdeleniPripad {
+  std::int32_t x1, x2;
+  const char* tvar; // the shape of the subtree at the split node
+};
+
+TEST(Rozdeleni, KdeSeCestyRozchazeji) {
+  // [4: [2: [1: 1 2] [3: 3 4]] [5: 5]]
+  auto vstup = NovySeznam({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+  t2Strom strom(*vstup);
+  for (const RozdeleniPripad& p :
+       std::vector<RozdeleniPripad>{{MIN, MAX, "[4: [2: [1: 1 2] [3: 3 4]] [5: 5]]"},
+                                    {1, 4, "[2: [1: 1 2] [3: 3 4]]"},
+                                    {2, 3, "[2: [1: 1 2] [3: 3 4]]"},
+                                    {3, 4, "[3: 3 4]"},
+                                    {3, 3, "3"},
+                                    {5, 9, "[5: 5]"},
+                                    {6, MAX, "5"},
+                                    {MIN, 0, "1"},
+                                    {MAX, MAX, "5"},
+                                    {MIN, MIN, "1"}}) {
+    SCOPED_TRACE(std::to_string(p.x1) + " .. " + std::to_string(p.x2));
+    EXPECT_EQ(Tvar(strom.NajdiRozdeleni(p.x1, p.x2)), p.tvar);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The oracle: random point sets and rectangles against a brute-force scan.
+
+enum class Rozlozeni { MnohoX, MaloX, Duplicity, Krajni, VseStejne, Mrizka };
+
+struct Generator {
+  std::mt19937 nahoda;
+
+  std::int32_t Libovolne() { return std::uniform_int_distribution<std::int32_t>(MIN, MAX)(nahoda); }
+  std::int32_t Mezi(std::int32_t a, std::int32_t b) {
+    return std::uniform_int_distribution<std::int32_t>(a, b)(nahoda);
+  }
+  std::size_t Index(std::size_t velikost) {
+    return std::uniform_int_distribution<std::size_t>(0, velikost - 1)(nahoda);
+  }
+  std::int32_t Krajni() {
+    static constexpr std::array<std::int32_t, 9> hodnoty{MIN, MIN + 1, MIN + 2, -1, 0,
+                                                         1,   MAX - 2, MAX - 1, MAX};
+    if (Mezi(0, 3) == 0) return Libovolne();
+    return hodnoty[Index(hodnoty.size())];
+  }
+
+  std::vector<tBod> Body(Rozlozeni r, int pocet) {
+    std::vector<tBod> body;
+    std::vector<std::int32_t> sloupce;
+    for (int i = Mezi(1, 4); i > 0; --i) sloupce.push_back(Libovolne());
+    std::vector<tBod> zasoba;
+    for (int i = Mezi(1, 3); i > 0; --i) zasoba.push_back({Krajni(), Krajni()});
+    const tBod stejny{Krajni(), Krajni()};
+    for (int i = 0; i < pocet; ++i) {
+      switch (r) {
+      case Rozlozeni::MnohoX:
+        body.push_back({Libovolne(), Libovolne()});
+        break;
+      case Rozlozeni::MaloX:
+        body.push_back({sloupce[Index(sloupce.size())], Mezi(-5, 5)});
+        break;
+      case Rozlozeni::Duplicity:
+        body.push_back(zasoba[Index(zasoba.size())]);
+        break;
+      case Rozlozeni::Krajni:
+        body.push_back({Krajni(), Krajni()});
+        break;
+      case Rozlozeni::VseStejne:
+        body.push_back(stejny);
+        break;
+      case Rozlozeni::Mrizka:
+        body.push_back({Mezi(0, 20), Mezi(0, 20)});
+        break;
+      }
+    }
+    return body;
+  }
+
+  // A bound near the points (one of their coordinates, or one off), at or near an end of the
+  // range, or anywhere.
+  std::int32_t Mez(const std::vector<tBod>& body, bool x) {
+    switch (Mezi(0, 3)) {
+    case 0:
+    case 1:
+      if (!body.empty()) {
+        const tBod b = body[Index(body.size())];
+        const std::int64_t v = static_cast<std::int64_t>(x ? b.x : b.y) + Mezi(-1, 1);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, MIN, MAX));
+      }
+      return Mezi(-25, 25);
+    case 2:
+      return Krajni();
+    default:
+      return Mezi(0, 1) ? Libovolne() : Mezi(-25, 25);
+    }
+  }
+
+  std::array<std::int32_t, 4> Obdelnik(const std::vector<tBod>& body) {
+    std::int32_t x1 = Mez(body, true), x2 = Mez(body, true);
+    std::int32_t y1 = Mez(body, false), y2 = Mez(body, false);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    switch (Mezi(0, 9)) {
+    case 0:
+      return {MIN, MAX, MIN, MAX}; // everything
+    case 1:
+      return {x1, x1, y1, y2}; // one column
+    case 2:
+      return {x1, x2, y1, y1}; // one row
+    case 3:
+      return {x1, x1, y1, y1}; // one point
+    case 4:
+      return {MIN, MAX, y1, y2}; // every column
+    case 5:
+      return {x1, x2, y2, y1}; // inverted y
+    case 6:
+      return {x2, x1, y1, y2}; // inverted x
+    default:
+      return {x1, x2, y1, y2};
+    }
+  }
+};
+
+// The result is the brute-force answer as a multiset, every link of it is sound, and it is made
+// of at most 2 * height + 2 contributions, each sorted by (y, x): the points of one x column
+// always come from one contribution, so they must be in y order, and the result splits into no
+// more (y, x)-sorted runs than there can be contributions.
+void OverDotaz(t2Strom& strom, const std::vector<tBod>& body, int vyska,
+               const std::array<std::int32_t, 4>& o) {
+  const auto [x1, x2, y1, y2] = o;
+  SCOPED_TRACE("x " + std::to_string(x1) + " .. " + std::to_string(x2) + ", y " +
+               std::to_string(y1) + " .. " + std::to_string(y2));
+  auto r = strom.Hledej(x1, x2, y1, y2);
+  const std::vector<tBod> nalezene = Body(*r);
+  ASSERT_EQ(SeradXY(nalezene), SeradXY(HrubouSilou(body, x1, x2, y1, y2)));
+
+  int behu = nalezene.empty() ? 0 : 1;
+  std::map<std::int32_t, std::int32_t> posledniY;
+  for (std::size_t i = 0; i < nalezene.size(); ++i) {
+    const tBod b = nalezene[i];
+    if (i > 0 && PredYX(b, nalezene[i - 1])) ++behu;
+    auto [it, novy] = posledniY.try_emplace(b.x, b.y);
+    if (!novy) {
+      EXPECT_LE(it->second, b.y) << "column " << b.x << " out of y order";
+      it->second = b.y;
+    }
+  }
+  EXPECT_LE(behu, 2 * vyska + 2);
+
+  // Every point of the x-range lies below the split node.
+  if (x1 <= x2 && !body.empty()) {
+    const t2Uzel* s = strom.NajdiRozdeleni(x1, x2);
+    ASSERT_NE(s, nullptr);
+    std::int64_t pod = 0;
+    for (tBod b : Body(s->strom->DejSeznam())) pod += (x1 <= b.x && b.x <= x2);
+    EXPECT_EQ(pod, static_cast<std::int64_t>(HrubouSilou(body, x1, x2, MIN, MAX).size()));
+  }
+}
+
+class Orakulum : public ::testing::TestWithParam<Rozlozeni> {};
+
+TEST_P(Orakulum, HledejJakoHrubaSila) {
+  static constexpr std::array<int, 32> velikosti{
+      0,  1,  2,   3,   4,   5,   7,   8,   9,   15,  16,   17,   31,   32,   33,   63,
+      64, 65, 127, 128, 129, 255, 256, 257, 511, 513, 1023, 1025, 2047, 2049, 3071, 4097};
+  for (int n : velikosti) {
+    const std::uint32_t semeno =
+        1000u * static_cast<std::uint32_t>(GetParam()) + static_cast<std::uint32_t>(n);
+    SCOPED_TRACE("seed " + std::to_string(semeno) + ", " + std::to_string(n) + " points");
+    Generator g{std::mt19937(semeno)};
+    const std::vector<tBod> body = g.Body(GetParam(), n);
+
+    auto vstup = NovySeznam(body);
+    t2Strom strom(*vstup);
+    ASSERT_EQ(Body(*vstup), SeradXY(body));
+    vstup.reset(); // queries must not reach into the input list
+
+    OverStrom(strom, body);
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
+
+    const int vyska = Vyska(strom.DejKoren());
+    const int dotazu = n > 1000 ? 60 : 200;
+    for (int i = 0; i < dotazu; ++i) {
+      OverDotaz(strom, body, vyska, g.Obdelnik(body));
+      if (HasFatalFailure() || HasNonfatalFailure()) return;
+    }
+  }
+}
+
+std::string NazevRozlozeni(const ::testing::TestParamInfo<Rozlozeni>& info) {
+  static constexpr std::array<const char*, 6> nazvy{"MnohoX", "MaloX",     "Duplicity",
+                                                    "Krajni", "VseStejne", "Mrizka"};
+  return nazvy[static_cast<std::size_t>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, Orakulum,
+                         ::testing::Values(Rozlozeni::MnohoX, Rozlozeni::MaloX,
+                                           Rozlozeni::Duplicity, Rozlozeni::Krajni,
+                                           Rozlozeni::VseStejne, Rozlozeni::Mrizka),
+                         NazevRozlozeni);
+
+} // namespace
