@@ -8,14 +8,6 @@
 #include <cstdint>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BAZEN_VYPNUT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BAZEN_VYPNUT 1
-#endif
-#endif
-
 // The header at the start of every slab; a block finds its slab by rounding its address down to
 // the slab size, which is why slabs are aligned to their size.
 struct tBazen::tDeska {
@@ -165,6 +157,12 @@ void VratDoBazenu(void* blok, std::size_t velikost) noexcept {
     ::operator delete(blok);
 }
 
+std::size_t ZivychVBazenech() noexcept {
+  std::size_t celkem = 0;
+  for (std::size_t v = 8; v <= nejvetsiVBazenu; v += 8) celkem += BazenPro(v).DejZivych();
+  return celkem;
+}
+
 #else // the sanitizer watches every object on the general heap
 
 void* VezmiZBazenu(std::size_t velikost) {
@@ -173,6 +171,10 @@ void* VezmiZBazenu(std::size_t velikost) {
 
 void VratDoBazenu(void* blok, std::size_t) noexcept {
   ::operator delete(blok);
+}
+
+std::size_t ZivychVBazenech() noexcept {
+  return 0;
 }
 
 #endif

@@ -17,6 +17,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BAZEN_VYPNUT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BAZEN_VYPNUT 1
+#endif
+#endif
+
+#ifdef BAZEN_VYPNUT
+inline constexpr bool bazenZapnut = false;
+#else
+inline constexpr bool bazenZapnut = true;
+#endif
+
 class tBazen {
 public:
   // `velikost` is the block size in bytes: a multiple of 8, at most 256.
@@ -56,6 +70,9 @@ private:
 // larger ones go to the general heap). `Vrat` must get the same size as `Vezmi` did.
 void* VezmiZBazenu(std::size_t velikost);
 void VratDoBazenu(void* blok, std::size_t velikost) noexcept;
+// Blocks handed out by all the size classes together and not yet returned (0 when the pools
+// are off); lets a test see that nothing pooled was left behind.
+std::size_t ZivychVBazenech() noexcept;
 
 // Class-wide allocation from the pools: put this in a class's public section.
 #define POUZIJ_BAZEN                                                                               \

@@ -16,6 +16,7 @@
 #include <memory>
 
 template <class Uzel> struct tPrvekFrontyObecny {
+  POUZIJ_BAZEN
   std::unique_ptr<Uzel> uzel;
   std::int32_t klic = 0;
   tPrvekFrontyObecny* dalsi = nullptr;

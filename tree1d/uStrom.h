@@ -24,6 +24,7 @@
 #include <memory>
 
 struct tUzel {
+  POUZIJ_BAZEN // a tree over n distinct y holds about n nodes: no heap header for each
   tUzel() = default;
   virtual ~tUzel();
   tUzel(const tUzel&) = delete;
@@ -55,6 +56,7 @@ using tFronta = tFrontaObecna<tUzel>;
 
 class tStrom {
 public:
+  POUZIJ_BAZEN
   // Builds over `seznam`, which it sorts by (y, x) and refers to from then on.
   explicit tStrom(tSeznam& seznam);
   // Builds over a list that the tree owns from then on.

@@ -1,6 +1,8 @@
 // A build that runs out of memory half-way must release everything it allocated and leave the
 // list whole. The allocator of this test program can be told to fail the k-th allocation from
 // now; each test fails every allocation of a build in turn and counts what is left alive.
+// Objects from the pools do not pass through operator new: the pools count their own live blocks,
+// and the sanitizer build, where the pools are off, fails those allocations too.
 #include "uStrom.h"
 #include "uStrom_kontrola.h"
 
@@ -16,20 +18,20 @@
 
 namespace {
 long dovoleno = -1; // allocations still allowed; -1: no limit
-long zivych = 0;    // allocations not yet released
+long zivych_ = 0;   // allocations not yet released
 
 void* Alokuj(std::size_t velikost) {
   if (dovoleno == 0) throw std::bad_alloc();
   if (dovoleno > 0) --dovoleno;
   void* p = std::malloc(velikost == 0 ? 1 : velikost);
   if (p == nullptr) throw std::bad_alloc();
-  ++zivych;
+  ++zivych_;
   return p;
 }
 
 void Uvolni(void* p) noexcept {
   if (p == nullptr) return;
-  --zivych;
+  --zivych_;
   std::free(p);
 }
 } // namespace
@@ -55,6 +57,10 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
+long Zivych() {
+  return zivych_ + static_cast<long>(ZivychVBazenech());
+}
+
 // Nine distinct y values with repeats: five leaves, an odd node on two levels, and runs that
 // the build skips with copies it then throws away.
 const std::vector<tBod> body = {{5, 3}, {1, 1}, {2, 9}, {0, 3}, {7, 7}, {4, 5}, {4, 5},
@@ -78,7 +84,7 @@ TEST(StromPamet, SelhaniKdekolivPriStavbeNicNeztrati) {
   long selhani = 0;
   for (long k = 0; !postaven; ++k) {
     SCOPED_TRACE("selže alokace " + std::to_string(k));
-    const long pred = zivych;
+    const long pred = Zivych();
     dovoleno = k;
     try {
       tStrom strom(s);
@@ -89,17 +95,17 @@ TEST(StromPamet, SelhaniKdekolivPriStavbeNicNeztrati) {
       dovoleno = -1;
       ++selhani;
     }
-    EXPECT_EQ(zivych, pred) << "stavba nechala neuvolněné alokace";
+    EXPECT_EQ(Zivych(), pred) << "stavba nechala neuvolněné alokace";
     EXPECT_EQ(Serazene(s), puvodni) << "seznam nezůstal celý";
   }
-  EXPECT_GT(selhani, 10); // the build really was interrupted at many points
+  EXPECT_GT(selhani, bazenZapnut ? 1 : 10); // the build really was interrupted at many points
 }
 
 TEST(StromPamet, SelhaniStromuSVlastnimSeznamemUvolniISeznam) {
   bool postaven = false;
   for (long k = 0; !postaven; ++k) {
     SCOPED_TRACE("selže alokace " + std::to_string(k));
-    const long pred = zivych;
+    const long pred = Zivych();
     {
       auto s = std::make_unique<tSeznam>();
       for (tBod b : body) s->Pridej(b);
@@ -112,7 +118,7 @@ TEST(StromPamet, SelhaniStromuSVlastnimSeznamemUvolniISeznam) {
         dovoleno = -1;
       }
     }
-    EXPECT_EQ(zivych, pred);
+    EXPECT_EQ(Zivych(), pred);
   }
 }
 
