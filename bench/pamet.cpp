@@ -1,0 +1,177 @@
+#include "pamet.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+bool zapnuto = false;
+pamet::tMereni stav;
+
+// What glibc really spends on a block: the usable size it hands out plus the size word of its
+// chunk header.
+std::int64_t Cena(void* p) noexcept {
+  return static_cast<std::int64_t>(malloc_usable_size(p) + sizeof(std::size_t));
+}
+
+void Zapocti(void* p) noexcept {
+  ++stav.alokaci;
+  stav.drzeno += Cena(p);
+  if (stav.drzeno > stav.spicka) stav.spicka = stav.drzeno;
+}
+
+void* Alokuj(std::size_t velikost, std::size_t zarovnani) {
+  if (velikost == 0) velikost = 1;
+  for (;;) {
+    void* p = nullptr;
+    if (zarovnani <= alignof(std::max_align_t)) {
+      p = std::malloc(velikost);
+    } else if (posix_memalign(&p, zarovnani, velikost) != 0) {
+      p = nullptr;
+    }
+    if (p != nullptr) {
+      if (zapnuto) Zapocti(p);
+      return p;
+    }
+    // The standard's contract: ask the new-handler for memory, or fail with bad_alloc.
+    std::new_handler obsluha = std::get_new_handler();
+    if (obsluha == nullptr) throw std::bad_alloc();
+    obsluha();
+  }
+}
+
+void Uvolni(void* p) noexcept {
+  if (p == nullptr) return;
+  if (zapnuto) stav.drzeno -= Cena(p);
+  std::free(p);
+}
+
+} // namespace
+
+// Memory that bypasses the heap: a pool that maps its own slabs calls mmap and munmap, and these
+// definitions, in the executable, stand in for the C library's for every such caller. They go to
+// the system directly. glibc's malloc maps its large blocks through an internal alias, never
+// through these, so nothing is counted twice.
+extern "C" void* mmap(void* kde, std::size_t delka, int ochrana, int priznaky, int soubor,
+                      off_t posun) noexcept {
+  const long p = syscall(SYS_mmap, kde, delka, ochrana, priznaky, soubor, posun);
+  if (p == -1) return MAP_FAILED;
+  if (zapnuto) {
+    stav.drzeno += static_cast<std::int64_t>(delka);
+    if (stav.drzeno > stav.spicka) stav.spicka = stav.drzeno;
+  }
+  return reinterpret_cast<void*>(p);
+}
+
+extern "C" int munmap(void* kde, std::size_t delka) noexcept {
+  const long vysledek = syscall(SYS_munmap, kde, delka);
+  if (vysledek == 0 && zapnuto) stav.drzeno -= static_cast<std::int64_t>(delka);
+  return static_cast<int>(vysledek);
+}
+
+namespace pamet {
+
+tMerak::tMerak() {
+  if (zapnuto) {
+    std::fputs("pamet::tMerak: measurements do not nest\n", stderr);
+    std::abort();
+  }
+  stav = {};
+  zapnuto = true;
+}
+
+tMerak::~tMerak() {
+  zapnuto = false;
+}
+
+tMereni tMerak::Stav() const {
+  return stav;
+}
+
+} // namespace pamet
+
+// The replaceable global allocation functions, every form of them.
+void* operator new(std::size_t n) {
+  return Alokuj(n, 0);
+}
+void* operator new[](std::size_t n) {
+  return Alokuj(n, 0);
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+  return Alokuj(n, static_cast<std::size_t>(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+  return Alokuj(n, static_cast<std::size_t>(a));
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Alokuj(n, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return Alokuj(n, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return Alokuj(n, static_cast<std::size_t>(a));
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  try {
+    return Alokuj(n, static_cast<std::size_t>(a));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void operator delete(void* p) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p) noexcept {
+  Uvolni(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Uvolni(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  Uvolni(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  Uvolni(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  Uvolni(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  Uvolni(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+  Uvolni(p);
+}

@@ -1,0 +1,39 @@
+// Heap accounting for the comparison benchmark.
+//
+// The benchmark executable replaces the global operator new and delete (pamet.cpp). While a
+// `tMerak` lives, every allocation and release anywhere in the process is tallied: the live
+// bytes (net, so a block allocated before and released during the measurement counts negative),
+// their peak, and the number of allocations. A block counts as glibc's usable size plus its
+// 8-byte chunk header, which is what the heap really gives up for it; a 24-byte list element,
+// for example, costs 32 bytes. Outside a measurement the replaced operators only pay one
+// predictable branch, so timed loops run with counting off.
+//
+// Memory mapped with mmap (the slabs of a pool allocator) counts by its mapped length, so a pool
+// is charged for whole slabs, used or not; `alokaci` counts operator new only, never a block
+// taken from a pool. A library that called malloc directly would escape the tally; Boost.Geometry,
+// CGAL and this program's own code allocate through operator new or mmap.
+// The process is single-threaded while it measures, so the counters are plain integers.
+#pragma once
+
+#include <cstdint>
+
+namespace pamet {
+
+struct tMereni {
+  std::int64_t drzeno = 0;  // live bytes now, relative to the start
+  std::int64_t spicka = 0;  // the largest value `drzeno` reached
+  std::int64_t alokaci = 0; // calls of operator new
+};
+
+// Counts from its construction to its destruction; measurements do not nest.
+class tMerak {
+public:
+  tMerak();
+  ~tMerak();
+  tMerak(const tMerak&) = delete;
+  tMerak& operator=(const tMerak&) = delete;
+
+  tMereni Stav() const;
+};
+
+} // namespace pamet

@@ -1,0 +1,294 @@
+#!/usr/bin/python3
+"""Turns the benchmark output into bench/results/table.md and bench/results/chart.png.
+
+Usage: zprava.py PEER_JSON OUTPUT_DIR [WINDOW_RESULT]
+
+PEER_JSON is peer_bench's --benchmark_out (JSON). WINDOW_RESULT, when given, is the window
+benchmark's output: its Google Benchmark JSON if it wrote one, otherwise the text it printed.
+Standard library only; the chart is drawn by gnuplot.
+"""
+
+import json
+import os
+import platform
+import subprocess
+import sys
+
+STRUKTURY = [  # benchmark name, label, gnuplot point type
+    ("t2Strom", "t2Strom (this program)", 7),
+    ("boost_rtree", "Boost rtree, packed", 5),
+    ("cgal_range_tree", "CGAL Range_tree_2", 9),
+    ("cgal_kd_tree", "CGAL Kd_tree", 11),
+    ("scan", "scan of std::vector", 13),
+]
+SADY = [
+    ("uniform", 1000),
+    ("uniform", 10000),
+    ("uniform", 100000),
+    ("uniform", 1000000),
+    ("grid100", 100000),
+    ("grid100", 1000000),
+]
+NA_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+
+
+def nacti(cesta):
+    with open(cesta, encoding="utf-8") as f:
+        data = json.load(f)
+    mereni = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type", "iteration") != "iteration" or "error_occurred" in b:
+            continue
+        casti = b["name"].split("/")
+        if len(casti) < 4:
+            continue
+        druh, struktura, sada, n = casti[:4]
+        b["ns"] = b["real_time"] * NA_NS[b["time_unit"]]
+        mereni[(druh, struktura, sada, int(n))] = b
+    return data["context"], mereni
+
+
+def stroj(kontext):
+    model = platform.processor() or platform.machine()
+    pamet = ""
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as f:
+            for radek in f:
+                if radek.startswith("model name"):
+                    model = radek.split(":", 1)[1].strip()
+                    break
+        with open("/proc/meminfo", encoding="utf-8") as f:
+            for radek in f:
+                if radek.startswith("MemTotal"):
+                    pamet = f", {int(radek.split()[1]) / 1024 / 1024:.0f} GiB RAM"
+                    break
+    except OSError:
+        pass
+    return (
+        f"{kontext['date'][:10]}, {kontext.get('host_name', '?')}: {model}, "
+        f"{kontext.get('num_cpus', '?')} CPUs{pamet}, {platform.system()} "
+        f"{platform.release()}, g++ {kontext.get('compiler', '?')}"
+    )
+
+
+def cislo(x, mist=3):
+    """A figure with about `mist` significant digits, without scientific notation."""
+    if x is None:
+        return "–"
+    if x == 0:
+        return "0"
+    if abs(x) >= 10 ** mist:
+        return f"{x:,.0f}".replace(",", " ")
+    s = f"{x:.{mist}g}"
+    if "e" in s:
+        s = f"{x:.{max(0, mist - 1)}f}"
+    return s
+
+
+def jmeno_sady(sada, n):
+    exponent = len(str(n)) - 1
+    return f"{'uniform' if sada == 'uniform' else '0…99'} 1e{exponent}"
+
+
+def tabulka(mereni, struktury, druh, hodnota, popis):
+    radky = [
+        f"| {popis} | " + " | ".join(jmeno_sady(s, n) for s, n in SADY) + " |",
+        "|---|" + "---:|" * len(SADY),
+    ]
+    for kod, nazev, _ in struktury:
+        bunky = []
+        for sada, n in SADY:
+            b = mereni.get((druh, kod, sada, n))
+            bunky.append(hodnota(b) if b else "–")
+        radky.append(f"| {nazev} | " + " | ".join(bunky) + " |")
+    return "\n".join(radky)
+
+
+def na_bod(b):
+    return b["ns"] / b["found"] if b.get("found") else None
+
+
+def cile(mereni):
+    """The ratios the tree is held to, at n = 1e6 uniform."""
+    klic = lambda druh, kod: mereni.get((druh, kod, "uniform", 1000000))
+    radky = [
+        "| figure (n = 1e6 uniform) | t2Strom | against | its figure | ratio | target | met |",
+        "|---|---:|---|---:|---:|---:|:---:|",
+    ]
+    pripady = [
+        ("build (ms)", "build", "cgal_range_tree", 0.2, lambda b: b["ns"] / 1e6),
+        ("build (ms)", "build", "boost_rtree", 5.0, lambda b: b["ns"] / 1e6),
+        ("large query (µs)", "large", "boost_rtree", 0.5, lambda b: b["ns"] / 1e3),
+        ("small query (ns)", "small", "cgal_range_tree", 0.25, lambda b: b["ns"]),
+        ("small query (ns)", "small", "boost_rtree", 3.0, lambda b: b["ns"]),
+        ("memory (bytes/point)", "build", "cgal_range_tree", 0.5, lambda b: b["bytes_per_point"]),
+    ]
+    nazvy = {kod: nazev for kod, nazev, _ in STRUKTURY}
+    for popis, druh, soupere, cil, hodnota in pripady:
+        nas, jejich = klic(druh, "t2Strom"), klic(druh, soupere)
+        if not nas or not jejich:
+            continue
+        a, b = hodnota(nas), hodnota(jejich)
+        pomer = a / b
+        radky.append(
+            f"| {popis} | {cislo(a)} | {nazvy[soupere]} | {cislo(b)} | {pomer:.3g} | "
+            f"≤ {cil:g} | {'yes' if pomer <= cil else '**no**'} |"
+        )
+    return "\n".join(radky) if len(radky) > 2 else ""
+
+
+def okno(cesta):
+    """The window benchmark's figures, from its JSON or, failing that, its printed text."""
+    try:
+        with open(cesta, encoding="utf-8") as f:
+            data = json.load(f)
+        vsechny = data["benchmarks"]
+    except (OSError, ValueError, KeyError):
+        with open(cesta, encoding="utf-8", errors="replace") as f:
+            return "```\n" + f.read().strip() + "\n```"
+    medianu = [b for b in vsechny if b.get("aggregate_name") == "median"]
+    vybrane = medianu or [b for b in vsechny if b.get("run_type", "iteration") == "iteration"]
+    radky = [
+        "| window benchmark | " + ("median " if medianu else "") + "time | repetitions |",
+        "|---|---:|---:|",
+    ]
+    for b in vybrane:
+        ms = b["real_time"] * NA_NS[b["time_unit"]] / 1e6
+        jmeno = b.get("run_name", b["name"])
+        radky.append(f"| {jmeno} | {cislo(ms)} ms | {b.get('repetitions', 1)} |")
+    return "\n".join(radky)
+
+
+def graf(mereni, struktury, vystup, titulek):
+    n_os = [n for s, n in SADY if s == "uniform"]
+    panely = [  # benchmark, title, figure, where the key fits
+        ("build", "build time (ms)", lambda b: b["ns"] / 1e6, "top left"),
+        ("build", "heap bytes per point held", lambda b: b["bytes_per_point"], "right center"),
+        ("small", "small query, ≈10 found (ns per query)", lambda b: b["ns"], "top left"),
+        ("large", "large query, ≈1 % found (µs per query)", lambda b: b["ns"] / 1e3, "top left"),
+    ]
+    skript = [
+        'set terminal pngcairo size 1200,900 font "DejaVu Sans,10"',
+        f"set output '{vystup}'",
+        'set datafile missing "?"',
+    ]
+    for i, (druh, _, hodnota, _) in enumerate(panely):
+        skript.append(f"$d{i} << EOD")
+        for n in n_os:
+            bunky = []
+            for kod, _, _ in struktury:
+                b = mereni.get((druh, kod, "uniform", n))
+                bunky.append(f"{hodnota(b):.6g}" if b and hodnota(b) > 0 else "?")
+            skript.append(f"{n} " + " ".join(bunky))
+        skript.append("EOD")
+    skript += [
+        f'set multiplot layout 2,2 title "{titulek}" font ",12"',
+        "set logscale xy",
+        "set grid",
+        'set format x "10^{%T}"',
+        'set format y "10^{%T}"',
+        "set xrange [500:2000000]",
+        'set xlabel "n (points uniform in [0, 2^{30}))"',
+    ]
+    for i, (druh, popis, _, klic) in enumerate(panely):
+        skript.append(f'set title "{popis}"')
+        skript.append(f"set key {klic} opaque font ',9'")
+        krivky = [
+            f"$d{i} using 1:{j + 2} with linespoints lw {3 if kod == 't2Strom' else 2} pt {pt} "
+            f"ps 1.2 title '{nazev}' noenhanced"
+            for j, (kod, nazev, pt) in enumerate(struktury)
+        ]
+        skript.append("plot " + ", ".join(krivky))
+    skript.append("unset multiplot")
+    subprocess.run(["gnuplot"], input="\n".join(skript) + "\n", text=True, check=True)
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    kontext, mereni = nacti(sys.argv[1])
+    vystup = sys.argv[2]
+    struktury = [s for s in STRUKTURY if any(k[1] == s[0] for k in mereni)]
+
+    overeno = [b.get("verified", 0) for b in mereni.values()]
+    chybi = [k for k, b in mereni.items() if not b.get("verified")]
+    if chybi:
+        sys.exit(f"zprava.py: no verification recorded for {chybi[0]}; refusing to report")
+
+    casti = [
+        "# Range tree against peer spatial indexes",
+        "",
+        stroj(kontext),
+        "",
+        f"Every structure answered every measured rectangle ({int(min(overeno))} per structure and "
+        "point set) exactly as the brute-force scan did, compared as multisets; a mismatch stops "
+        "the run. Same points and rectangles for all, fixed seeds "
+        f"({kontext.get('point_seeds', '?')}), one process. Queries cycle through "
+        f"{kontext.get('rectangles', '?')}: squares placed at random, sized to hold about 10 "
+        "points (small; over 0…99 one grid cell, which holds about n/10 000) or 1 % of them "
+        "(large). Build times exclude making the input and destroying the structure.",
+        "",
+    ]
+    cilova = cile(mereni)
+    if cilova:
+        casti += [cilova, ""]
+    casti += [
+        tabulka(mereni, struktury, "build", lambda b: cislo(b["ns"] / 1e6), "build (ms)"),
+        "",
+        tabulka(
+            mereni,
+            struktury,
+            "small",
+            lambda b: f"{cislo(b['ns'])} ({cislo(na_bod(b))})",
+            "small query: ns per query (per point found)",
+        ),
+        "",
+        tabulka(
+            mereni,
+            struktury,
+            "large",
+            lambda b: f"{cislo(b['ns'] / 1e3)} µs ({cislo(na_bod(b))})",
+            "large query: µs per query (ns per point found)",
+        ),
+        "",
+        tabulka(
+            mereni,
+            struktury,
+            "build",
+            lambda b: f"{cislo(b['bytes_per_point'])} ({cislo(b['peak_bytes_per_point'])})",
+            "heap bytes per point held (peak during build)",
+        ),
+        "",
+        "Points found per query, mean: "
+        + ", ".join(
+            f"{jmeno_sady(s, n)} {cislo(mereni[('small', 'scan', s, n)]['found_mean'])} / "
+            f"{cislo(mereni[('large', 'scan', s, n)]['found_mean'])}"
+            for s, n in SADY
+            if ("small", "scan", s, n) in mereni and ("large", "scan", s, n) in mereni
+        )
+        + " (small / large).",
+        "",
+        "Memory: the net growth of the heap and of mapped memory across the construction, the "
+        "input container not counted. A block from operator new counts as glibc's usable size "
+        "plus its 8-byte chunk header (the benchmark replaces the global operator new and "
+        "delete); memory mapped with mmap, such as a pool's slabs, counts whole, by its mapped "
+        "length (the benchmark stands in for mmap and munmap). Small sets therefore carry the "
+        "slabs' granularity.",
+    ]
+    if len(sys.argv) == 4:
+        casti += ["", "## The window, 1 000 000 points in 0…99 (offscreen)", "", okno(sys.argv[3])]
+
+    text = "\n".join(casti) + "\n"
+    with open(os.path.join(vystup, "table.md"), "w", encoding="utf-8") as f:
+        f.write(text)
+    graf(
+        mereni,
+        struktury,
+        os.path.join(vystup, "chart.png"),
+        f"Range tree against peers, {kontext['date'][:10]} ({kontext.get('host_name', '?')})",
+    )
+    print(text)
+
+
+if __name__ == "__main__":
+    main()
