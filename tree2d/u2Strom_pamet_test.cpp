@@ -102,7 +102,7 @@ template <class F> long Alokaci(F akce) {
   return celkem - pred;
 }
 
-TEST(StromPamet, SelhaniKdekolivPriStavbeNicNeztrati) {
+TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
   tSeznam s;
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
@@ -129,7 +129,7 @@ TEST(StromPamet, SelhaniKdekolivPriStavbeNicNeztrati) {
   }
 }
 
-TEST(StromPamet, SelhaniKdekolivPriDotazuNicNeztrati) {
+TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
   tSeznam s;
   for (tBod b : body) s.Pridej(b);
   t2Strom strom(s);

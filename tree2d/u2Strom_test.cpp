@@ -361,6 +361,13 @@ TEST(Rozdeleni, KdeSeCestyRozchazeji) {
 
 enum class Rozlozeni { MnohoX, MaloX, Duplicity, Krajni, VseStejne, Mrizka };
 
+constexpr std::array<const char*, 6> nazvyRozlozeni{"MnohoX", "MaloX",     "Duplicity",
+                                                    "Krajni", "VseStejne", "Mrizka"};
+
+void PrintTo(Rozlozeni r, std::ostream* os) {
+  *os << nazvyRozlozeni[static_cast<std::size_t>(r)];
+}
+
 struct Generator {
   std::mt19937 nahoda;
 
@@ -522,9 +529,7 @@ TEST_P(Orakulum, HledejJakoHrubaSila) {
 }
 
 std::string NazevRozlozeni(const ::testing::TestParamInfo<Rozlozeni>& info) {
-  static constexpr std::array<const char*, 6> nazvy{"MnohoX", "MaloX",     "Duplicity",
-                                                    "Krajni", "VseStejne", "Mrizka"};
-  return nazvy[static_cast<std::size_t>(info.param)];
+  return nazvyRozlozeni[static_cast<std::size_t>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(, Orakulum,
