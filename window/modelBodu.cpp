@@ -1,0 +1,24 @@
+#include "modelBodu.h"
+
+#include "zobrazeni.h"
+
+TModelBodu::TModelBodu(QObject* parent) : QAbstractListModel(parent) {}
+
+void TModelBodu::Nastav(std::vector<tBod> nove) {
+  beginResetModel();
+  body = std::move(nove);
+  vyplneno = true;
+  endResetModel();
+}
+
+int TModelBodu::rowCount(const QModelIndex& rodic) const {
+  if (rodic.isValid() || !vyplneno) return 0;
+  // A list never holds more than INT32_MAX points, so the count fits.
+  return body.empty() ? 1 : static_cast<int>(body.size());
+}
+
+QVariant TModelBodu::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount()) return {};
+  if (body.empty()) return prazdnyInterval;
+  return RadekBodu(body[static_cast<std::size_t>(index.row())]);
+}

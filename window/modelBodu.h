@@ -1,0 +1,29 @@
+// What a memo shows: the lines of one list, formed only when the view asks for them.
+//
+// The model keeps a snapshot of the points (8 bytes each) instead of a million ready-made
+// strings; the view, with uniform item sizes, asks only for the rows it paints. An empty list
+// shows the single line "Interval je prazdny"; a memo that was never filled shows nothing.
+#pragma once
+
+#include "uSeznam.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+class TModelBodu : public QAbstractListModel {
+  Q_OBJECT
+
+public:
+  explicit TModelBodu(QObject* parent = nullptr);
+
+  // Replaces the lines by those of `body`, in that order.
+  void Nastav(std::vector<tBod> body);
+
+  int rowCount(const QModelIndex& rodic = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+  std::vector<tBod> body;
+  bool vyplneno = false;
+};

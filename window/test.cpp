@@ -1,0 +1,235 @@
+#include "test.h"
+
+#include "modelBodu.h"
+#include "pamet.h"
+#include "ui_test.h"
+
+#include <QMessageBox>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <new>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+constexpr QRgb modra = qRgb(0, 0, 255);
+constexpr QRgb cervena = qRgb(255, 0, 0);
+
+// Edit1's count as a decimal integer. Any other text is the conversion error, with the
+// message the users know from the platform's own conversion.
+std::int32_t CtiPocet(const QString& text) {
+  bool platne = false;
+  const int pocet = text.toInt(&platne, 10);
+  if (!platne)
+    throw std::invalid_argument(
+        QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+  return pocet;
+}
+
+// Copies the points of `seznam`, in list order, walking it with its cursor.
+std::vector<tBod> Snimek(tSeznam& seznam) {
+  std::vector<tBod> body;
+  if (seznam.JePrazdny()) return body;
+  body.reserve(static_cast<std::size_t>(seznam.DejPocet()));
+  tBod bod;
+  seznam.PrvniBod(bod);
+  body.push_back(bod);
+  while (!seznam.JeKonec()) {
+    seznam.DalsiBod(bod);
+    body.push_back(bod);
+  }
+  return body;
+}
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), model1(new TModelBodu(this)),
+      model2(new TModelBodu(this)), rozpocet(DostupnaPamet) {
+  ui->setupUi(this);
+  // The layout was drawn for a narrow 8-point face; the common desktop faces are wider, so the
+  // window's face is drawn condensed to 80 % to keep every caption inside its control.
+  QFont pismo = font();
+  pismo.setStretch(80);
+  setFont(pismo);
+  // Labels take the size of their caption, keeping their place.
+  for (QLabel* popisek : findChildren<QLabel*>()) popisek->adjustSize();
+  // A fixed dialog frame: a title and a close button, no resizing, no maximizing.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(size());
+
+  ui->Memo1->setModel(model1);
+  ui->Memo2->setModel(model2);
+
+  connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+  connect(ui->Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+}
+
+void TForm1::NastavRozpocetPameti(tRozpocetPameti novy) {
+  rozpocet = std::move(novy);
+}
+
+template <class Telo> void TForm1::Chran(Telo&& telo) noexcept {
+  try {
+    telo();
+  } catch (const std::bad_alloc&) {
+    UkazChybu(QStringLiteral("Out of memory"));
+  } catch (const std::exception& chyba) {
+    UkazChybu(QString::fromUtf8(chyba.what()));
+  } catch (...) {
+    UkazChybu(QStringLiteral("Neznámá chyba"));
+  }
+}
+
+void TForm1::UkazChybu(const QString& text) noexcept {
+  try {
+    QMessageBox::critical(this, windowTitle(), text);
+  } catch (...) {
+    // Not even the message box could be made: the command has ended, the window goes on.
+  }
+}
+
+void TForm1::FormCreate() {
+  seznamBodu = std::make_unique<tSeznam>();
+}
+
+void TForm1::FormDestroy() {
+  strom2D.reset();
+  seznamBodu.reset();
+}
+
+void TForm1::Button1Click() {
+  Chran([this] {
+    const tBod bod{ui->SpinEditX->Hodnota(), ui->SpinEditY->Hodnota()};
+    seznamBodu->Pridej(bod);
+    Zobraz(*seznamBodu, 0);
+    ui->Button7->setEnabled(true);
+  });
+}
+
+void TForm1::Button3Click() {
+  Chran([this] {
+    SeradPodleVolby(*seznamBodu);
+    Zobraz(*seznamBodu, 0);
+  });
+}
+
+void TForm1::Button4Click() {
+  Chran([this] {
+    // A new seed at every click, so that every click gives other points.
+    std::mt19937 nahoda(static_cast<std::mt19937::result_type>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    // The count is read and checked, and the memory it needs, before the entered points are
+    // touched: a typo or an impossible count leaves them, and their display, as they were.
+    const std::int32_t pocet = CtiPocet(ui->Edit1->text());
+    OverPamet(OdhadNahodnych(pocet), rozpocet());
+
+    // The new list is complete before it replaces the old one, so a failure on the way leaves
+    // the old points in place.
+    std::vector<tBod> body;
+    body.reserve(static_cast<std::size_t>(std::max(pocet, 0)));
+    std::uniform_int_distribution<std::int32_t> souradnice(0, 99);
+    for (std::int32_t i = 0; i < pocet; ++i) {
+      const std::int32_t x = souradnice(nahoda); // x first, then y
+      const std::int32_t y = souradnice(nahoda);
+      body.push_back({x, y});
+    }
+    // Appended in the order the sort will give them, the elements lie in memory in the order
+    // the list is walked, and every later walk over a million of them reads memory in sequence
+    // instead of jumping at every element. The list's own sort then finds them in order.
+    const int poradi = ZvolenePoradi();
+    if (poradi == 0 || poradi == 1) {
+      std::sort(body.begin(), body.end(),
+                [poradi](tBod a, tBod b) { return Porovnej(a, b, poradi == 1) < 0; });
+    }
+    auto nove = std::make_unique<tSeznam>();
+    for (const tBod bod : body) nove->Pridej(bod);
+    SeradPodleVolby(*nove);
+    seznamBodu = std::move(nove);
+
+    Zobraz(*seznamBodu, 0);
+    ui->Button7->setEnabled(true);
+  });
+}
+
+void TForm1::Button7Click() {
+  Chran([this] {
+    OverPamet(OdhadStromu(*seznamBodu), rozpocet());
+    // The old tree answers until the new one is complete; "Hledej" is enabled only once there
+    // is a tree to ask.
+    auto novy = std::make_unique<t2Strom>(*seznamBodu);
+    strom2D = std::move(novy);
+    ui->Button8->setEnabled(true);
+  });
+}
+
+void TForm1::Button8Click() {
+  Chran([this] {
+    const std::int32_t x1 = ui->MinX->Hodnota();
+    const std::int32_t x2 = ui->MaxX->Hodnota();
+    const std::int32_t y1 = ui->MinY->Hodnota();
+    const std::int32_t y2 = ui->MaxY->Hodnota();
+    if (x1 > x2 || y1 > y2) {
+      QMessageBox::information(this, windowTitle(),
+                               QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez "
+                                              "(Min) je větší než horní mez (Max).\n"
+                                              "Opravte prosím zadání."),
+                               QMessageBox::Ok);
+      return;
+    }
+    Zobraz(*seznamBodu, 0);
+    const std::unique_ptr<tSeznam> nalezene = strom2D->Hledej(x1, x2, y1, y2);
+    SeradPodleVolby(*nalezene);
+    Zobraz(*nalezene, 1);
+  });
+}
+
+void TForm1::Zobraz(tSeznam& seznam, int rezim) {
+  // The snapshot is the only step that allocates in proportion to the list; taken first, a
+  // failure leaves the display as it was.
+  std::vector<tBod> body = Snimek(seznam);
+  TModelBodu& memo = rezim == 0 ? *model1 : *model2;
+  QLabel& pocet = rezim == 0 ? *ui->Label1 : *ui->Label12;
+  if (rezim == 0) VymazObrazek();
+  pocet.setText(QString::number(seznam.DejPocet()));
+  pocet.adjustSize(); // the label grows with its count, as the caption of an auto-sized label
+  ui->Image1->Nakresli(body, rezim == 0 ? modra : cervena);
+  memo.Nastav(std::move(body));
+}
+
+void TForm1::VymazObrazek() {
+  ui->Image1->Vymaz();
+}
+
+void TForm1::SeradPodleVolby(tSeznam& seznam) {
+  if (seznam.JePrazdny()) return;
+  switch (ZvolenePoradi()) {
+  case 0:
+    seznam.Serad(podleX);
+    break;
+  case 1:
+    seznam.Serad(podleY);
+    break;
+  default:
+    break; // "neřadit": the order stays as it is
+  }
+}
+
+int TForm1::ZvolenePoradi() const {
+  if (ui->RadioGroup1_0->isChecked()) return 0;
+  if (ui->RadioGroup1_1->isChecked()) return 1;
+  if (ui->RadioGroup1_2->isChecked()) return 2;
+  return -1;
+}

@@ -1,0 +1,69 @@
+// The test window: enter or generate points, build the two-dimensional tree over them and query
+// it with a rectangle.
+//
+// The window owns its state: the entered points `seznamBodu` (from `FormCreate` to
+// `FormDestroy`) and the last tree built, `strom2D` (none until "Vytvoř strom"). A tree is a
+// snapshot: it keeps answering over the points it was built from until the next build replaces
+// it. Every handler runs its body inside one guard that turns any exception into a message box
+// with its text, so a failure ends the command, never the program, and no exception unwinds
+// through Qt. Commands whose memory grows with the input check up front that it fits
+// (see pamet.h) and change nothing when it does not.
+#pragma once
+
+#include "u2Strom.h"
+#include "uSeznam.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
+class TModelBodu;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Where the commands learn how many bytes they may still allocate; by default the system's
+  // available memory, read at every command. Tests pass a small figure to reach the refusals
+  // without huge inputs.
+  using tRozpocetPameti = std::function<std::uint64_t()>;
+  void NastavRozpocetPameti(tRozpocetPameti novy);
+
+  // The handlers, named after their control and event.
+  void FormCreate();
+  void FormDestroy();
+  void Button1Click(); // "Pridej Bod": adds the point of SpinEditX, SpinEditY
+  void Button3Click(); // "seřaď": sorts the entered points by the chosen key and shows them
+  void Button4Click(); // "Přidej náhodné": replaces the entered points by Edit1's count of random
+  void Button7Click(); // "Vytvoř strom": builds a new tree over the entered points
+  void Button8Click(); // "Hledej": checks the rectangle, queries the tree, shows what it found
+
+  // Mode 0 shows the entered points: Memo1, Label1, blue, on a cleared picture. Mode 1 shows
+  // found points: Memo2, Label12, red, over what is drawn. Leaves the list's cursor on its last
+  // element.
+  void Zobraz(tSeznam& seznam, int rezim);
+  void VymazObrazek();
+  // Sorts by the choice of RadioGroup1: (x, y), (y, x), or not at all.
+  void SeradPodleVolby(tSeznam& seznam);
+
+private:
+  template <class Telo> void Chran(Telo&& telo) noexcept;
+  void UkazChybu(const QString& text) noexcept;
+  int ZvolenePoradi() const;
+
+  std::unique_ptr<Ui::TForm1> ui;
+  TModelBodu* model1;
+  TModelBodu* model2;
+  tRozpocetPameti rozpocet;
+
+  std::unique_ptr<tSeznam> seznamBodu;
+  std::unique_ptr<t2Strom> strom2D;
+};

@@ -1,0 +1,101 @@
+// The window's commands with a million points in 0..99, on the offscreen platform, each timed
+// from the click until the window has laid out and painted what it shows. Every figure is the
+// median of several runs, each in a fresh window.
+//
+//   build/release/window/window_bench
+#include "test.h"
+
+#include "pole.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+constexpr const char* milion = "1000000";
+
+template <class T = QWidget> T* Prvek(TForm1& okno, const char* jmeno) {
+  T* prvek = okno.findChild<T*>(QString::fromLatin1(jmeno));
+  if (prvek == nullptr) qFatal("the window has no control %s", jmeno);
+  return prvek;
+}
+
+// A click, and whatever the window then does before a person sees the result: the memos' layout
+// and the repaint.
+void Klikni(TForm1& okno, const char* tlacitko) {
+  Prvek<QPushButton>(okno, tlacitko)->click();
+  QApplication::processEvents();
+  okno.repaint();
+}
+
+std::unique_ptr<TForm1> Okno() {
+  auto okno = std::make_unique<TForm1>();
+  okno->show();
+  QApplication::processEvents();
+  return okno;
+}
+
+// A window holding a million random points, sorted by x.
+std::unique_ptr<TForm1> OknoSMilionem() {
+  auto okno = Okno();
+  Prvek<QLineEdit>(*okno, "Edit1")->setText(QString::fromLatin1(milion));
+  Klikni(*okno, "Button4");
+  return okno;
+}
+
+void PridejNahodne(benchmark::State& stav) {
+  auto okno = Okno();
+  Prvek<QLineEdit>(*okno, "Edit1")->setText(QString::fromLatin1(milion));
+  for (auto _ : stav) Klikni(*okno, "Button4");
+}
+
+void VytvorStrom(benchmark::State& stav) {
+  auto okno = OknoSMilionem();
+  for (auto _ : stav) Klikni(*okno, "Button7");
+}
+
+void HledejCelyObrazek(benchmark::State& stav) {
+  auto okno = OknoSMilionem();
+  Klikni(*okno, "Button7");
+  Prvek<TCeloCislo>(*okno, "MinX")->setValue(0);
+  Prvek<TCeloCislo>(*okno, "MaxX")->setValue(99);
+  Prvek<TCeloCislo>(*okno, "MinY")->setValue(0);
+  Prvek<TCeloCislo>(*okno, "MaxY")->setValue(99);
+  for (auto _ : stav) Klikni(*okno, "Button8");
+}
+
+// "seřaď" with "neřadit" chosen is the display of the entered points and nothing else.
+void ZobrazZadane(benchmark::State& stav) {
+  auto okno = OknoSMilionem();
+  Prvek<QRadioButton>(*okno, "RadioGroup1_2")->setChecked(true);
+  for (auto _ : stav) Klikni(*okno, "Button3");
+}
+
+void Nastav(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+}
+} // namespace
+
+BENCHMARK(PridejNahodne)->Name("Pridej nahodne, 1e6 points, incl. display")->Apply(Nastav);
+BENCHMARK(VytvorStrom)->Name("Vytvor strom, 1e6 points")->Apply(Nastav);
+BENCHMARK(HledejCelyObrazek)->Name("Hledej 0..99 x 0..99, 1e6 found")->Apply(Nastav);
+BENCHMARK(ZobrazZadane)->Name("Zobraz entered points, 1e6")->Apply(Nastav);
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication aplikace(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,27 @@
+// How a point is shown: its memo line and its square on the picture.
+#pragma once
+
+#include "uSeznam.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// "x:5, y:17": no spaces or leading zeros added, a minus sign where the value is negative.
+QString RadekBodu(tBod bod);
+
+// The line a memo shows for an empty list.
+inline const QString prazdnyInterval = QStringLiteral("Interval je prazdny");
+
+// The top-left pixel (2x, 2y) of the point's 2 x 2 square on a canvas of the given size, or
+// nothing when the square lies outside it. Doubling is done in 64 bits, so coordinates near the
+// ends of the 32-bit range land far outside instead of wrapping onto the canvas. The canvas
+// sides are even, so a square is either wholly inside or wholly outside.
+inline std::optional<QPoint> PixelBodu(tBod bod, int sirka, int vyska) {
+  const std::int64_t x = 2 * static_cast<std::int64_t>(bod.x);
+  const std::int64_t y = 2 * static_cast<std::int64_t>(bod.y);
+  if (x < 0 || y < 0 || x + 1 >= sirka || y + 1 >= vyska) return std::nullopt;
+  return QPoint(static_cast<int>(x), static_cast<int>(y));
+}
