@@ -21,10 +21,10 @@ TEST(Bazen, BlokySeNeprekryvajiAVraceneDeskyOdchazeji) {
     std::mt19937 gen(static_cast<std::uint32_t>(velikost));
     std::vector<std::pair<unsigned char*, unsigned char>> zive;
     std::set<unsigned char*> adresy;
-    const std::size_t naDesku = (tBazen::velikostDesky - 64) / velikost;
+    const std::size_t naDesku = (tBazen::velikostDesky - tBazen::hlavicka) / velikost;
 
-    for (int krok = 0; krok < 200000; ++krok) {
-      const bool ber = zive.empty() || gen() % 3 != 0 || krok < 60000;
+    for (int krok = 0; krok < 600000; ++krok) {
+      const bool ber = zive.empty() || gen() % 3 != 0 || krok < 200000;
       if (ber) {
         auto* b = static_cast<unsigned char*>(bazen.Vezmi());
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % 8, 0u);

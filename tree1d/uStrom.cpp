@@ -5,15 +5,38 @@
 
 tUzel::~tUzel() = default;
 
+namespace {
+// Moves the cursor from `e`, where it stands, to the last element of e's run of equal y: what
+// VyberStejne(y, podleY) does, without copying the run. With `hlidat`, it also checks that the
+// list is in (y, x) order along the way.
+tPrvek* PreskocBeh(tSeznam& seznam, tPrvek* e, bool hlidat) {
+  while (!seznam.JeKonec()) {
+    const tBod& dalsi = e->dalsi->bod;
+    if (hlidat && Porovnej(e->bod, dalsi, true) > 0)
+      throw std::invalid_argument("Seznam stromu není seřazen podle (y, x)");
+    if (dalsi.y != e->bod.y) break;
+    e = seznam.Dalsi();
+  }
+  return e;
+}
+} // namespace
+
 tStrom::tStrom(tSeznam& seznam) : seznam(&seznam) {
-  Postav();
+  Postav(true);
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam)
     : vlastni(std::move(seznam)), seznam(vlastni.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav();
+  Postav(true);
+}
+
+tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny)
+    : vlastni(std::move(seznam)), seznam(vlastni.get()) {
+  if (this->seznam == nullptr)
+    throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
+  Postav(false);
 }
 
 tStrom::~tStrom() = default;
@@ -30,17 +53,18 @@ tStrom::~tStrom() = default;
 //
 // Every node is owned by the queue that holds it or by the local variable that has just taken it
 // out, so an allocation failure at any point releases everything built so far.
-void tStrom::Postav() {
+void tStrom::Postav(bool seradit) {
   if (seznam->JePrazdny()) return;
-  seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
+  if (seradit) seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
 
   auto fronta = std::make_unique<tFronta>();
   tPrvek* q = seznam->Prvni();
   for (;;) {
-    // Skip the rest of q's run; the copies it returns are not needed.
-    seznam->VyberStejne(q->bod.y, podleY);
+    // Skip the rest of q's run, then take the next run's first element, if any.
+    // The check of the order also covers the step from each run to the next one.
+    PreskocBeh(*seznam, q, !seradit);
     tPrvek* p = seznam->JeKonec() ? nullptr : seznam->Dalsi();
-    if (p != nullptr) seznam->VyberStejne(p->bod.y, podleY);
+    if (p != nullptr) PreskocBeh(*seznam, p, !seradit);
 
     auto list = std::make_unique<tList>();
     list->klic = q->bod.y;
@@ -93,17 +117,22 @@ const tPrvek* tStrom::Najdi(std::int32_t a) const {
 
 std::unique_ptr<tSeznam> tStrom::Interval(std::int32_t a, std::int32_t b) {
   auto vysledek = std::make_unique<tSeznam>();
-  if (a > b) return vysledek;
+  PridejInterval(a, b, *vysledek);
+  return vysledek;
+}
+
+void tStrom::PridejInterval(std::int32_t a, std::int32_t b, tSeznam& cil) {
+  SEZNAM_OVER(&cil != seznam);
+  if (a > b) return;
   tPrvek* e = NajdiPrvek(a);
-  if (e == nullptr || e->bod.y < a || e->bod.y > b) return vysledek;
+  if (e == nullptr || e->bod.y < a || e->bod.y > b) return;
 
   // The leaf points at the first element of its run, so the walk meets every copy of a point.
   // The look-ahead may read the tail sentinel's y (INT32_MAX); JeKonec stops the walk first.
   seznam->NastavAktualni(e);
-  vysledek->Pridej(e->bod);
+  cil.Pridej(e->bod);
   while (!seznam->JeKonec() && e->dalsi->bod.y <= b) {
     e = seznam->Dalsi();
-    vysledek->Pridej(e->bod);
+    cil.Pridej(e->bod);
   }
-  return vysledek;
 }

@@ -61,6 +61,11 @@ public:
   explicit tStrom(tSeznam& seznam);
   // Builds over a list that the tree owns from then on.
   explicit tStrom(std::unique_ptr<tSeznam> seznam);
+  // The same, for a list already in (y, x) order (one merged from sorted lists, say): the same
+  // tree, without sorting again. Throws std::invalid_argument, releasing everything, when the
+  // list turns out not to be in that order.
+  struct tSerazeny {};
+  tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny);
   ~tStrom();
   tStrom(const tStrom&) = delete;
   tStrom& operator=(const tStrom&) = delete;
@@ -69,14 +74,17 @@ public:
   const tPrvek* Najdi(std::int32_t a) const;
   // Copies of all points with a <= y <= b, in (y, x) order, each as often as it occurs.
   std::unique_ptr<tSeznam> Interval(std::int32_t a, std::int32_t b);
+  // The same copies, appended to `cil` (which must be another list), so that a caller gathering
+  // many reports makes no list of its own for each.
+  void PridejInterval(std::int32_t a, std::int32_t b, tSeznam& cil);
   tSeznam& DejSeznam() { return *seznam; }
   const tSeznam& DejSeznam() const { return *seznam; }
   // Null for a tree over an empty list.
   const tUzel* DejKoren() const { return koren.get(); }
 
 private:
-  // The one build routine of both constructors.
-  void Postav();
+  // The one build routine of all constructors; `seradit` false: check the order instead.
+  void Postav(bool seradit);
   // Najdi for the report, which moves the list's cursor onto the element it finds.
   tPrvek* NajdiPrvek(std::int32_t a) const;
 

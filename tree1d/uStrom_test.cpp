@@ -196,6 +196,24 @@ TEST(Strom, VlastniPrazdnySeznam) {
 
 TEST(Strom, BezSeznamuOdmitne) {
   EXPECT_THROW(tStrom(std::unique_ptr<tSeznam>{}), std::invalid_argument);
+  EXPECT_THROW(tStrom(std::unique_ptr<tSeznam>{}, tStrom::tSerazeny{}), std::invalid_argument);
+}
+
+// A list said to be sorted that is not: the order breaks inside a run, at the step from one run
+// to the next, or at the very end. The build refuses it (and releases what it made).
+TEST(Strom, NeserazenySeznamOdmitne) {
+  const std::vector<std::vector<tBod>> pripady = {
+      {{0, 2}, {0, 1}},
+      {{1, 1}, {0, 1}},
+      {{0, 1}, {0, 1}, {0, 3}, {0, 2}, {0, 4}},
+      {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {5, 5}, {4, 5}},
+      {{0, 1}, {0, 2}, {0, 3}, {0, nejmene}}};
+  for (const auto& body : pripady) {
+    auto s = std::make_unique<tSeznam>();
+    Napln(*s, body);
+    EXPECT_THROW(tStrom(std::move(s), tStrom::tSerazeny{}), std::invalid_argument)
+        << ::testing::PrintToString(body.size());
+  }
 }
 
 // The oracle: the points of the list sorted by (y, x) and filtered by a linear scan.
@@ -272,6 +290,13 @@ TEST_P(StromProtiOrakulu, IntervalJakoHrubaSila) {
                 [](tBod a, tBod b) { return Porovnej(a, b, true) < 0; });
       ASSERT_EQ(Body(s), serazene);
 
+      // Built over a list that is sorted already: the same tree, without the sort.
+      auto kopie = std::make_unique<tSeznam>();
+      Napln(*kopie, serazene);
+      tStrom bezRazeni(std::move(kopie), tStrom::tSerazeny{});
+      ASSERT_TRUE(kontrola::KontrolujStrom(bezRazeni));
+      ASSERT_EQ(Tvar(bezRazeni.DejKoren()), Tvar(strom.DejKoren()));
+
       std::vector<std::pair<std::int32_t, std::int32_t>> dotazy = {
           {nejmene, nejvic}, {nejmene, nejmene}, {nejvic, nejvic}, {nejvic, nejmene}};
       const int nahodnych = n <= 257 ? 200 : 50;
@@ -285,6 +310,12 @@ TEST_P(StromProtiOrakulu, IntervalJakoHrubaSila) {
         std::vector<tPrvek*> prvky;
         ASSERT_TRUE(kontrola::KontrolujSeznam(*r, prvky));
         ASSERT_EQ(Body(*r), Hrubou(serazene, a, b)) << "Interval(" << a << ", " << b << ")";
+        tSeznam pripojene;
+        pripojene.Pridej({7, 7});
+        bezRazeni.PridejInterval(a, b, pripojene);
+        std::vector<tBod> ocekavane{{7, 7}};
+        for (tBod p : Body(*r)) ocekavane.push_back(p);
+        ASSERT_EQ(Body(pripojene), ocekavane);
 
         // Najdi: the first element of the first run with y >= a, when there is one.
         const tPrvek* e = strom.Najdi(a);

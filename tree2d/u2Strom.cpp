@@ -18,9 +18,28 @@
 
 namespace {
 
-// A secondary tree over its own new list of copies of the points of `a`, then of `b`.
+// The secondary tree over a new list of copies of the points of `a` and then of `b` (either may
+// be null), sorted by (y, x). Both lists are in that order already, being the lists of trees, so
+// one merge makes the order that copying and sorting would: the same points in the same order,
+// since (y, x) orders points completely and equal points are indistinguishable. The copies are
+// made in list order, so a report walks neighbouring memory.
 std::unique_ptr<tStrom> StromNadKopii(tSeznam* a, tSeznam* b) {
-  return std::make_unique<tStrom>(tSeznam::Spoj(a, b));
+  auto kopie = std::make_unique<tSeznam>();
+  tPrvek* p = a != nullptr && !a->JePrazdny() ? a->Prvni() : nullptr;
+  tPrvek* q = b != nullptr && !b->JePrazdny() ? b->Prvni() : nullptr;
+  // The tail sentinel is the one element whose `dalsi` is null.
+  while (p != nullptr && q != nullptr) {
+    if (Porovnej(q->bod, p->bod, true) < 0) {
+      kopie->Pridej(q->bod);
+      q = q->dalsi->dalsi != nullptr ? q->dalsi : nullptr;
+    } else {
+      kopie->Pridej(p->bod);
+      p = p->dalsi->dalsi != nullptr ? p->dalsi : nullptr;
+    }
+  }
+  for (; p != nullptr; p = p->dalsi->dalsi != nullptr ? p->dalsi : nullptr) kopie->Pridej(p->bod);
+  for (; q != nullptr; q = q->dalsi->dalsi != nullptr ? q->dalsi : nullptr) kopie->Pridej(q->bod);
+  return std::make_unique<tStrom>(std::move(kopie), tStrom::tSerazeny{});
 }
 
 // One leaf per distinct x of `seznam`, which is sorted by (x, y), queued in ascending x.
@@ -34,9 +53,10 @@ void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
     body->Pridej(bod);
     body->Pripoj(seznam.VyberStejne(bod.x, podleX).get());
 
+    // A run of equal x in a list sorted by (x, y) is in (y, x) order already.
     auto list = std::make_unique<t2List>();
     list->klic = bod.x;
-    list->strom = std::make_unique<tStrom>(std::move(body));
+    list->strom = std::make_unique<tStrom>(std::move(body), tStrom::tSerazeny{});
     fronta.Vloz(std::move(list), bod.x);
 
     if (seznam.JeKonec()) return;
@@ -57,8 +77,8 @@ void PostavUroven(t2Fronta& z, t2Fronta& na, bool prvniUroven) {
         na.Vloz(std::move(a), kA);
         return;
       }
-      // Its own copy of the leaf's points: building a second tree over the leaf's list would
-      // sort that list again, and the sort may swap equal points, leaving the leaf's tree
+      // Its own copy of the leaf's points: a second tree over the leaf's own list would re-order
+      // that list under the leaf's tree (sorting may swap equal points), leaving the leaf's tree
       // pointing into the middle of a run of repeated points.
       auto uzel = std::make_unique<t2Uzel>();
       uzel->strom = StromNadKopii(&a->strom->DejSeznam(), nullptr);
@@ -127,7 +147,9 @@ std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::
                                          std::int32_t y2) {
   auto vysledek = std::make_unique<tSeznam>();
   // The whole subtree lies inside the x-range: its tree answers for y alone.
-  auto pridejPodstrom = [&](t2Uzel& uzel) { vysledek->Pripoj(uzel.strom->Interval(y1, y2).get()); };
+  // Its copies go straight onto the result: each point is copied once, and no list is made for
+  // each contribution only to be spliced on and thrown away.
+  auto pridejPodstrom = [&](t2Uzel& uzel) { uzel.strom->PridejInterval(y1, y2, *vysledek); };
   // A leaf at the end of a walk: its x may be outside the range.
   auto pridejList = [&](t2Uzel& list) {
     if (x1 <= list.klic && list.klic <= x2) pridejPodstrom(list);

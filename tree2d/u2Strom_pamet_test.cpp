@@ -1,9 +1,9 @@
 // Running out of memory anywhere in a build or a query must release everything allocated so far
 // and leave the input list and the tree whole. The allocator of this test program can be told to
 // fail the k-th allocation from now; each test fails every allocation in turn and counts what is
-// left alive. List elements and list objects come from the list's pools in an optimised build and
-// pass through here only under the address sanitizer, which is where these tests see every
-// allocation.
+// left alive. Pooled objects (list elements, lists, nodes) pass through here only under the address
+// sanitizer, where the pools are off: that build fails every allocation in turn, and the optimised
+// one still checks that the pools get back every block.
 #include "u2Strom.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +17,7 @@
 #include <vector>
 
 namespace {
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool VidiVse = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool VidiVse = true;
-#else
-constexpr bool VidiVse = false;
-#endif
-#else
-constexpr bool VidiVse = false;
-#endif
+constexpr bool VidiVse = !bazenZapnut; // the pools are off under the address sanitizer
 
 long dovoleno = -1; // allocations still allowed; -1: no limit
 long zivych = 0;    // allocations not yet released
@@ -47,6 +37,13 @@ void Uvolni(void* p) noexcept {
   if (p == nullptr) return;
   --zivych;
   std::free(p);
+}
+} // namespace
+
+namespace {
+// What is alive on the general heap and in the pools together.
+long Zivych() {
+  return zivych + static_cast<long>(ZivychVBazenech());
 }
 } // namespace
 
@@ -113,7 +110,7 @@ TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
 
   for (long k = 0; k <= alokaci; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
-    const long pred = zivych;
+    const long pred = Zivych();
     dovoleno = k;
     try {
       t2Strom strom(s);
@@ -124,7 +121,7 @@ TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
       dovoleno = -1;
       EXPECT_LT(k, alokaci);
     }
-    EXPECT_EQ(zivych, pred) << "the build left allocations behind";
+    EXPECT_EQ(Zivych(), pred) << "the build left allocations behind";
     EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
   }
 }
@@ -136,12 +133,13 @@ TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
   const std::vector<tBod> puvodni = Serazene(s);
   const long alokaci = Alokaci([&] { strom.Hledej(0, 9, 0, 9); });
   if (VidiVse) {
-    EXPECT_GT(alokaci, 20); // result lists and the copied points
+    // Nothing but the result: the list object, its two sentinels and one element a point.
+    EXPECT_EQ(alokaci, 3 + static_cast<long>(puvodni.size()));
   }
 
   for (long k = 0; k <= alokaci; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
-    const long pred = zivych;
+    const long pred = Zivych();
     dovoleno = k;
     try {
       auto r = strom.Hledej(0, 9, 0, 9);
@@ -151,7 +149,7 @@ TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
       dovoleno = -1;
       EXPECT_LT(k, alokaci);
     }
-    EXPECT_EQ(zivych, pred) << "the query left allocations behind";
+    EXPECT_EQ(Zivych(), pred) << "the query left allocations behind";
     // An interrupted query has only moved cursors: the tree answers in full again.
     EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
   }
