@@ -22,70 +22,23 @@
 // the brute-force scan. A mismatch ends the process with a description and a non-zero status, so
 // no figure is ever printed for a structure that answered wrong.
 #include "pamet.h"
+#include "sady.h"
 #include "struktury.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct tSada {
-  const char* druh;      // "uniform": coordinates in [0, 2^30); "grid100": in 0..99
-  std::int32_t n;        // number of points
-  std::int32_t rozsah;   // coordinates are in [0, rozsah)
-  std::uint64_t seminko; // of the points; the rectangles use seminko + 1 and + 2
-};
-
-const tSada sady[] = {
-    {"uniform", 1'000, 1 << 30, 1001},   {"uniform", 10'000, 1 << 30, 1002},
-    {"uniform", 100'000, 1 << 30, 1003}, {"uniform", 1'000'000, 1 << 30, 1004},
-    {"grid100", 100'000, 100, 2001},     {"grid100", 1'000'000, 100, 2002},
-};
-constexpr std::size_t pocetSad = std::size(sady);
-
-constexpr std::size_t pocetMalych = 1024; // rectangles per set, small ones
-constexpr std::size_t pocetVelkych = 256; // and large ones
-
-std::string JmenoSady(const tSada& s) {
-  return std::string(s.druh) + "/" + std::to_string(s.n);
-}
-
-bool Mensi(tBod a, tBod b) {
-  return a.x != b.x ? a.x < b.x : a.y < b.y;
-}
-
-struct tData {
-  std::vector<tBod> body;
-  std::vector<tObdelnik> obdelniky[2];        // [0] small, [1] large
-  std::vector<std::vector<tBod>> odpovedi[2]; // the scan's answers, sorted by (x, y)
-};
-
-// Squares of side w = rozsah * sqrt(podil) (at least one coordinate value), at uniformly random
-// places inside the point range: over uniform points each holds about podil * n of them.
-std::vector<tObdelnik> Obdelniky(const tSada& s, double podil, std::size_t pocet,
-                                 std::uint64_t seminko) {
-  const auto w = static_cast<std::int32_t>(
-      std::clamp(std::llround(s.rozsah * std::sqrt(podil)), 1LL, static_cast<long long>(s.rozsah)));
-  std::mt19937_64 gen(seminko);
-  std::uniform_int_distribution<std::int32_t> kde(0, s.rozsah - w);
-  std::vector<tObdelnik> v(pocet);
-  for (tObdelnik& o : v) {
-    o.x1 = kde(gen);
-    o.y1 = kde(gen);
-    o.x2 = o.x1 + (w - 1);
-    o.y2 = o.y1 + (w - 1);
-  }
-  return v;
-}
+const std::span<const tSada> sady = Sady();
+const std::size_t pocetSad = sady.size();
 
 // One point set at a time stays in memory, with its rectangles and the oracle's answers.
 const tData& Data(std::size_t i) {
@@ -93,27 +46,7 @@ const tData& Data(std::size_t i) {
   static std::unique_ptr<tData> data;
   if (nactena == i) return *data;
   data.reset();
-  const tSada& s = sady[i];
-  auto d = std::make_unique<tData>();
-  std::mt19937_64 gen(s.seminko);
-  std::uniform_int_distribution<std::int32_t> souradnice(0, s.rozsah - 1);
-  d->body.resize(static_cast<std::size_t>(s.n));
-  for (tBod& b : d->body) {
-    b.x = souradnice(gen);
-    b.y = souradnice(gen);
-  }
-  d->obdelniky[0] = Obdelniky(s, 10.0 / s.n, pocetMalych, s.seminko + 1);
-  d->obdelniky[1] = Obdelniky(s, 0.01, pocetVelkych, s.seminko + 2);
-  for (int k = 0; k < 2; ++k) {
-    for (const tObdelnik& o : d->obdelniky[k]) {
-      std::vector<tBod> odpoved;
-      for (tBod b : d->body)
-        if (o.Obsahuje(b)) odpoved.push_back(b);
-      std::sort(odpoved.begin(), odpoved.end(), Mensi);
-      d->odpovedi[k].push_back(std::move(odpoved));
-    }
-  }
-  data = std::move(d);
+  data = std::make_unique<tData>(VytvorData(sady[i], true));
   nactena = i;
   return *data;
 }

@@ -14,10 +14,11 @@
 // get the upper bounds one higher, which the coordinates (below 2^30) always allow.
 #pragma once
 
+#include "sady.h"
 #include "uSeznam.h"
 
 #if POROVNANI_S_T2STROM
-#include "u2Strom.h"
+#include "nas_strom.h"
 #endif
 
 // The peers' headers are system headers already (/usr/include); the pragmas keep it so should
@@ -41,12 +42,6 @@
 #include <iterator>
 #include <memory>
 #include <vector>
-
-struct tObdelnik {
-  std::int32_t x1, x2, y1, y2; // closed: x1 <= x <= x2, y1 <= y <= y2
-
-  bool Obsahuje(tBod b) const { return x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2; }
-};
 
 // The brute-force scan over a vector: the oracle's algorithm, measured as a structure too.
 struct tSken {
@@ -177,38 +172,3 @@ struct tCgalKdStrom {
   tStrom strom;
   tVstup vystup;
 };
-
-#if POROVNANI_S_T2STROM
-// This program's tree. Its input is the point list the window would hand it, which the build
-// sorts; every query returns a new list, as Hledej does, released after the query.
-struct tNasStrom {
-  static constexpr const char* jmeno = "t2Strom";
-  using tVstup = std::unique_ptr<tSeznam>;
-
-  static tVstup Priprav(const std::vector<tBod>& body) {
-    auto s = std::make_unique<tSeznam>();
-    for (tBod b : body) s->Pridej(b);
-    return s;
-  }
-
-  explicit tNasStrom(tVstup& vstup) : strom(*vstup) {}
-
-  std::size_t Dotaz(const tObdelnik& o) {
-    return static_cast<std::size_t>(strom.Hledej(o.x1, o.x2, o.y1, o.y2)->DejPocet());
-  }
-  void Vypis(const tObdelnik& o, std::vector<tBod>& kam) {
-    kam.clear();
-    std::unique_ptr<tSeznam> r = strom.Hledej(o.x1, o.x2, o.y1, o.y2);
-    if (r->JePrazdny()) return;
-    tBod b{};
-    r->PrvniBod(b);
-    kam.push_back(b);
-    while (!r->JeKonec()) {
-      r->DalsiBod(b);
-      kam.push_back(b);
-    }
-  }
-
-  t2Strom strom;
-};
-#endif

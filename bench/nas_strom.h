@@ -1,0 +1,43 @@
+// The adapter of this program's tree, in the shape struktury.h describes.
+#pragma once
+
+#include "sady.h"
+#include "u2Strom.h"
+#include "uSeznam.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// This program's tree. Its input is the point list the window would hand it, which the build
+// sorts; every query returns a new list, as Hledej does, released after the query.
+struct tNasStrom {
+  static constexpr const char* jmeno = "t2Strom";
+  using tVstup = std::unique_ptr<tSeznam>;
+
+  static tVstup Priprav(const std::vector<tBod>& body) {
+    auto s = std::make_unique<tSeznam>();
+    for (tBod b : body) s->Pridej(b);
+    return s;
+  }
+
+  explicit tNasStrom(tVstup& vstup) : strom(*vstup) {}
+
+  std::size_t Dotaz(const tObdelnik& o) {
+    return static_cast<std::size_t>(strom.Hledej(o.x1, o.x2, o.y1, o.y2)->DejPocet());
+  }
+  void Vypis(const tObdelnik& o, std::vector<tBod>& kam) {
+    kam.clear();
+    std::unique_ptr<tSeznam> r = strom.Hledej(o.x1, o.x2, o.y1, o.y2);
+    if (r->JePrazdny()) return;
+    tBod b{};
+    r->PrvniBod(b);
+    kam.push_back(b);
+    while (!r->JeKonec()) {
+      r->DalsiBod(b);
+      kam.push_back(b);
+    }
+  }
+
+  t2Strom strom;
+};

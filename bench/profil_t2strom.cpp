@@ -1,0 +1,82 @@
+// A steady load on one part of t2Strom, for a sampling profiler:
+//
+//   t2strom_profile build|small|large [set] [seconds]
+//
+// `build` builds the tree over the set's points again and again; `small` and `large` build it
+// once and then cycle through the benchmark's query rectangles. The set is named as in
+// peer_bench (uniform/1000000, the default; grid100/100000, ...); the load runs for the given
+// seconds (default 10) after the set is made. bench/profil.sh runs it under perf.
+#include "nas_strom.h"
+#include "sady.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using tHodiny = std::chrono::steady_clock;
+
+// Kept out of line, and named apart, so that the profile can tell the measured work from the
+// making of the input and the destruction of the tree.
+[[gnu::noinline]] std::unique_ptr<tNasStrom> ProfilStavby(tNasStrom::tVstup& vstup) {
+  return std::make_unique<tNasStrom>(vstup);
+}
+
+void Stavej(const tData& d, double sekund) {
+  const auto konec = tHodiny::now() + std::chrono::duration<double>(sekund);
+  int stavby = 0;
+  double cas = 0;
+  while (stavby == 0 || tHodiny::now() < konec) {
+    tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
+    const auto zacatek = tHodiny::now();
+    std::unique_ptr<tNasStrom> strom = ProfilStavby(vstup);
+    cas += std::chrono::duration<double>(tHodiny::now() - zacatek).count();
+    ++stavby;
+  }
+  std::printf("%d builds, %.1f ms each\n", stavby, 1e3 * cas / stavby);
+}
+
+[[gnu::noinline]] void ProfilDotazu(tNasStrom& strom, const std::vector<tObdelnik>& obdelniky,
+                                    double sekund) {
+  const auto zacatek = tHodiny::now();
+  const auto konec = zacatek + std::chrono::duration<double>(sekund);
+  long dotazu = 0;
+  long nalezeno = 0;
+  while (tHodiny::now() < konec) {
+    for (const tObdelnik& o : obdelniky) nalezeno += static_cast<long>(strom.Dotaz(o));
+    dotazu += static_cast<long>(obdelniky.size());
+  }
+  const double ns = std::chrono::duration<double, std::nano>(tHodiny::now() - zacatek).count();
+  std::printf("%ld queries, %.0f ns each, %.1f found each\n", dotazu, ns / dotazu,
+              static_cast<double>(nalezeno) / dotazu);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::string faze = argc > 1 ? argv[1] : "";
+  const std::string jmeno = argc > 2 ? argv[2] : "uniform/1000000";
+  const double sekund = argc > 3 ? std::atof(argv[3]) : 10.0;
+  const tSada* sada = nullptr;
+  for (const tSada& s : Sady())
+    if (JmenoSady(s) == jmeno) sada = &s;
+  if ((faze != "build" && faze != "small" && faze != "large") || sada == nullptr || !(sekund > 0)) {
+    std::fprintf(stderr, "usage: %s build|small|large [set] [seconds]\nsets:", argv[0]);
+    for (const tSada& s : Sady()) std::fprintf(stderr, " %s", JmenoSady(s).c_str());
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
+
+  const tData d = VytvorData(*sada, false);
+  if (faze == "build") {
+    Stavej(d, sekund);
+  } else {
+    tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
+    tNasStrom strom(vstup);
+    ProfilDotazu(strom, d.obdelniky[faze == "small" ? 0 : 1], sekund);
+  }
+  return 0;
+}
