@@ -382,12 +382,37 @@ private slots:
     QFETCH(QString, x);
     QFETCH(QString, y);
     QFETCH(QString, radek);
+    // The fields held other values before: what counts is the text at the click.
+    Napis("SpinEditX", "9");
+    Napis("SpinEditY", "9");
     Napis("SpinEditX", x);
     Napis("SpinEditY", y);
     Klikni("Button1");
     QCOMPARE(Memo("Memo1"), QStringList{radek});
     QCOMPARE(Popisek("Label1"), QStringLiteral("1"));
     QVERIFY(Povoleno("Button7"));
+    // The field shows what was read once it is left.
+    Prvek("Button1")->setFocus();
+    QCOMPARE(Prvek<TCeloCislo>("SpinEditX")->Hodnota(), Prvek<TCeloCislo>("SpinEditX")->value());
+  }
+
+  // While the text is still being typed, before the field is left, a half-typed text reads 0
+  // and a whole one its value, never the value the field held before.
+  void PolePriPsani_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("hodnota");
+    QTest::newRow("lone minus") << "-" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("negative") << "-7" << -7;
+    QTest::newRow("plain") << "12" << 12;
+  }
+  void PolePriPsani() {
+    QFETCH(QString, text);
+    QFETCH(int, hodnota);
+    Napis("MaxY", "9");
+    Napis("MaxY", text);
+    QCOMPARE(TextPole("MaxY"), text);
+    QCOMPARE(Prvek<TCeloCislo>("MaxY")->Hodnota(), hodnota);
   }
 
   // The arrows step by 1 and stop at the ends of the 32-bit range instead of wrapping.
@@ -667,26 +692,29 @@ private slots:
     QTest::addColumn<QString>("pocet");       // Edit1's count for Button4, points for Button7
     QTest::addColumn<qulonglong>("rozpocet"); // bytes; 0: what the system has
     QTest::addColumn<bool>("odmitnuto");
-    QTest::newRow("2e9 random points") << "Button4"
-                                       << "2000000000" << 0ULL << true;
-    QTest::newRow("1000 random points in 10 kB") << "Button4"
-                                                 << "1000" << 10'000ULL << true;
-    QTest::newRow("1000 random points in 1 MB") << "Button4"
-                                                << "1000" << 1'000'000ULL << false;
-    QTest::newRow("tree over 2000 points in 20 kB") << "Button7"
-                                                    << "2000" << 20'000ULL << true;
-    QTest::newRow("tree over 2000 points in 10 MB") << "Button7"
-                                                    << "2000" << 10'000'000ULL << false;
+    QTest::addColumn<bool>("predemStrom");
+    const auto r = [](const char* nazev, const char* prikaz, const char* pocet, qulonglong rozpocet,
+                      bool odmitnuto, bool predemStrom) {
+      QTest::newRow(nazev) << QString::fromLatin1(prikaz) << QString::fromLatin1(pocet) << rozpocet
+                           << odmitnuto << predemStrom;
+    };
+    r("2e9 random points", "Button4", "2000000000", 0, true, true);
+    r("1000 random points in 10 kB", "Button4", "1000", 10'000, true, true);
+    r("1000 random points in 1 MB", "Button4", "1000", 1'000'000, false, true);
+    r("tree over 2000 points in 20 kB", "Button7", "2000", 20'000, true, true);
+    r("first tree over 2000 points in 20 kB", "Button7", "2000", 20'000, true, false);
+    r("tree over 2000 points in 10 MB", "Button7", "2000", 10'000'000, false, true);
   }
   void Pamet() {
     QFETCH(QString, prikaz);
     QFETCH(QString, pocet);
     QFETCH(qulonglong, rozpocet);
     QFETCH(bool, odmitnuto);
+    QFETCH(bool, predemStrom);
     // A first tree over (50, 50) and (60, 60); then the points the command works on.
     PridejBod({50, 50});
     PridejBod({60, 60});
-    Klikni("Button7");
+    if (predemStrom) Klikni("Button7");
     if (prikaz == QLatin1String("Button7")) {
       Napis("Edit1", pocet);
       Klikni("Button4");
@@ -706,6 +734,11 @@ private slots:
     QCOMPARE(zpravy.zpravy[0].text, QStringLiteral("Out of memory"));
     QCOMPARE(Memo("Memo1"), memo1);
     QCOMPARE(Obraz(), obraz);
+    if (!predemStrom) {
+      // No tree came of it: there is still nothing to search.
+      QVERIFY(!Povoleno("Button8"));
+      return;
+    }
     // The old tree still answers, over the old points.
     okno->NastavRozpocetPameti([] { return ~0ULL; });
     Hledej(0, 99, 0, 99);
