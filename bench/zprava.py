@@ -14,12 +14,12 @@ import platform
 import subprocess
 import sys
 
-STRUKTURY = [  # benchmark name, label, gnuplot point type
-    ("t2Strom", "t2Strom (this program)", 7),
-    ("boost_rtree", "Boost rtree, packed", 5),
-    ("cgal_range_tree", "CGAL Range_tree_2", 9),
-    ("cgal_kd_tree", "CGAL Kd_tree", 11),
-    ("scan", "scan of std::vector", 13),
+STRUKTURY = [  # benchmark name, label, gnuplot point type, colour
+    ("t2Strom", "t2Strom (this program)", 7, "#8000c0"),
+    ("boost_rtree", "Boost rtree, packed", 5, "#009e73"),
+    ("cgal_range_tree", "CGAL Range_tree_2", 9, "#56b4e9"),
+    ("cgal_kd_tree", "CGAL Kd_tree", 11, "#e69f00"),
+    ("scan", "scan of std::vector", 13, "#606060"),
 ]
 SADY = [
     ("uniform", 1000),
@@ -30,6 +30,12 @@ SADY = [
     ("grid100", 1000000),
 ]
 NA_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
+CILE_OKNA = [  # the window's commands over a million points in 0..99: at most so many seconds
+    ("Pridej", 0.5),
+    ("Vytvor", 1.5),
+    ("Hledej", 0.5),
+    ("Zobraz", 0.2),
+]
 
 
 def nacti(cesta):
@@ -95,7 +101,7 @@ def tabulka(mereni, struktury, druh, hodnota, popis):
         f"| {popis} | " + " | ".join(jmeno_sady(s, n) for s, n in SADY) + " |",
         "|---|" + "---:|" * len(SADY),
     ]
-    for kod, nazev, _ in struktury:
+    for kod, nazev, *_ in struktury:
         bunky = []
         for sada, n in SADY:
             b = mereni.get((druh, kod, sada, n))
@@ -123,7 +129,7 @@ def cile(mereni):
         ("small query (ns)", "small", "boost_rtree", 3.0, lambda b: b["ns"]),
         ("memory (bytes/point)", "build", "cgal_range_tree", 0.5, lambda b: b["bytes_per_point"]),
     ]
-    nazvy = {kod: nazev for kod, nazev, _ in STRUKTURY}
+    nazvy = {kod: nazev for kod, nazev, *_ in STRUKTURY}
     for popis, druh, soupere, cil, hodnota in pripady:
         nas, jejich = klic(druh, "t2Strom"), klic(druh, soupere)
         if not nas or not jejich:
@@ -149,13 +155,20 @@ def okno(cesta):
     medianu = [b for b in vsechny if b.get("aggregate_name") == "median"]
     vybrane = medianu or [b for b in vsechny if b.get("run_type", "iteration") == "iteration"]
     radky = [
-        "| window benchmark | " + ("median " if medianu else "") + "time | repetitions |",
-        "|---|---:|---:|",
+        "| window command | " + ("median " if medianu else "") + "time | at most | met |",
+        "|---|---:|---:|:---:|",
     ]
     for b in vybrane:
-        ms = b["real_time"] * NA_NS[b["time_unit"]] / 1e6
-        jmeno = b.get("run_name", b["name"])
-        radky.append(f"| {jmeno} | {cislo(ms)} ms | {b.get('repetitions', 1)} |")
+        s = b["real_time"] * NA_NS[b["time_unit"]] / 1e9
+        jmeno = b.get("run_name", b["name"]).split("/")[0]
+        cil = next((c for zacatek, c in CILE_OKNA if jmeno.startswith(zacatek)), None)
+        splneno = "–" if cil is None else ("yes" if s <= cil else "**no**")
+        radky.append(
+            f"| {jmeno} | {cislo(s)} s | {'–' if cil is None else f'{cil:g} s'} | {splneno} |"
+        )
+    opakovani = {b.get("repetitions", 1) for b in vybrane}
+    if medianu and len(opakovani) == 1:
+        radky.append(f"\nMedian of {opakovani.pop()} runs each.")
     return "\n".join(radky)
 
 
@@ -163,7 +176,8 @@ def graf(mereni, struktury, vystup, titulek):
     n_os = [n for s, n in SADY if s == "uniform"]
     panely = [  # benchmark, title, figure, where the key fits
         ("build", "build time (ms)", lambda b: b["ns"] / 1e6, "top left"),
-        ("build", "heap bytes per point held", lambda b: b["bytes_per_point"], "right center"),
+        ("build", "bytes per point held (heap and mapped)", lambda b: b["bytes_per_point"],
+         "right center"),
         ("small", "small query, ≈10 found (ns per query)", lambda b: b["ns"], "top left"),
         ("large", "large query, ≈1 % found (µs per query)", lambda b: b["ns"] / 1e3, "top left"),
     ]
@@ -176,7 +190,7 @@ def graf(mereni, struktury, vystup, titulek):
         skript.append(f"$d{i} << EOD")
         for n in n_os:
             bunky = []
-            for kod, _, _ in struktury:
+            for kod, *_ in struktury:
                 b = mereni.get((druh, kod, "uniform", n))
                 bunky.append(f"{hodnota(b):.6g}" if b and hodnota(b) > 0 else "?")
             skript.append(f"{n} " + " ".join(bunky))
@@ -195,8 +209,8 @@ def graf(mereni, struktury, vystup, titulek):
         skript.append(f"set key {klic} opaque font ',9'")
         krivky = [
             f"$d{i} using 1:{j + 2} with linespoints lw {3 if kod == 't2Strom' else 2} pt {pt} "
-            f"ps 1.2 title '{nazev}' noenhanced"
-            for j, (kod, nazev, pt) in enumerate(struktury)
+            f"ps 1.2 lc rgb '{barva}' title '{nazev}' noenhanced"
+            for j, (kod, nazev, pt, barva) in enumerate(struktury)
         ]
         skript.append("plot " + ", ".join(krivky))
     skript.append("unset multiplot")
@@ -256,7 +270,7 @@ def main():
             struktury,
             "build",
             lambda b: f"{cislo(b['bytes_per_point'])} ({cislo(b['peak_bytes_per_point'])})",
-            "heap bytes per point held (peak during build)",
+            "bytes per point held, heap and mapped (peak during build)",
         ),
         "",
         "Points found per query, mean: "
