@@ -19,8 +19,7 @@ constexpr tBod bodStrazce{nejvic, nejvic};
 
 // A count never wraps: growing past INT32_MAX elements is refused before anything changes.
 void HlidejPocet(std::int32_t pocet, std::int32_t pridano) {
-  if (pridano > nejvic - pocet)
-    throw std::overflow_error("Seznam nemůže mít více než 2147483647 bodů");
+  if (pridano > nejvic - pocet) tSeznam::PrilisMnoho();
 }
 
 // A point's place in the order (x, y), or (y, x), as one unsigned number: flipping the sign bit
@@ -66,6 +65,10 @@ void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_
 }
 } // namespace
 
+void tSeznam::PrilisMnoho() {
+  throw std::overflow_error("Seznam nemůže mít více než 2147483647 bodů");
+}
+
 tSeznam::tSeznam()
     : pocet(0), hlava(new tPrvek{nullptr, nullptr, bodStrazce}), ocas(nullptr), aktualni(nullptr) {
   try {
@@ -86,60 +89,6 @@ tSeznam::~tSeznam() {
   }
   delete hlava;
   delete ocas;
-}
-
-void tSeznam::Pridej(tBod bod) {
-  HlidejPocet(pocet, 1); // before allocating, so nothing leaks on overflow
-  PridejPrvek(new tPrvek{nullptr, nullptr, bod});
-}
-
-void tSeznam::PridejPrvek(tPrvek* prvek) {
-  SEZNAM_OVER(prvek != nullptr);
-  HlidejPocet(pocet, 1);
-  tPrvek* posledni = ocas->predchozi;
-  prvek->predchozi = posledni;
-  prvek->dalsi = ocas;
-  posledni->dalsi = prvek;
-  ocas->predchozi = prvek;
-  ++pocet;
-  aktualni = prvek;
-}
-
-tPrvek* tSeznam::Prvni() {
-  aktualni = hlava->dalsi;
-  return aktualni;
-}
-
-tPrvek* tSeznam::Dalsi() {
-  SEZNAM_OVER(aktualni != nullptr && aktualni != ocas);
-  aktualni = aktualni->dalsi;
-  return aktualni;
-}
-
-bool tSeznam::JeKonec() const {
-  if (pocet == 0) return true;
-  SEZNAM_OVER(aktualni != nullptr);
-  return aktualni->dalsi == ocas;
-}
-
-void tSeznam::Vynuluj() {
-  hlava->dalsi = ocas;
-  ocas->predchozi = hlava;
-  pocet = 0;
-  aktualni = nullptr;
-}
-
-void tSeznam::PrvniBod(tBod& bod) {
-  bod = Prvni()->bod;
-}
-
-void tSeznam::DalsiBod(tBod& bod) {
-  bod = Dalsi()->bod;
-}
-
-void tSeznam::AktualniBod(tBod& bod) const {
-  SEZNAM_OVER(aktualni != nullptr);
-  bod = aktualni->bod;
 }
 
 void tSeznam::Pripoj(tSeznam* jiny) {

@@ -23,6 +23,7 @@
 #include "uBazen.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -115,9 +116,70 @@ public:
   // exactly as it was.
   void Serad(std::uint8_t podle);
 
+  // Throws the std::overflow_error of a list that would pass INT32_MAX elements.
+  [[noreturn]] static void PrilisMnoho();
+
 private:
   std::int32_t pocet;
   tPrvek* hlava;
   tPrvek* ocas;
   tPrvek* aktualni;
 };
+
+// The constant-time operations are defined here, so that a walk or a fill over millions of
+// elements compiles into a plain loop.
+
+inline void tSeznam::Pridej(tBod bod) {
+  // Checked before allocating, so that nothing leaks on overflow.
+  if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
+  PridejPrvek(new tPrvek{nullptr, nullptr, bod});
+}
+
+inline void tSeznam::PridejPrvek(tPrvek* prvek) {
+  SEZNAM_OVER(prvek != nullptr);
+  if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
+  tPrvek* posledni = ocas->predchozi;
+  prvek->predchozi = posledni;
+  prvek->dalsi = ocas;
+  posledni->dalsi = prvek;
+  ocas->predchozi = prvek;
+  ++pocet;
+  aktualni = prvek;
+}
+
+inline tPrvek* tSeznam::Prvni() {
+  aktualni = hlava->dalsi;
+  return aktualni;
+}
+
+inline tPrvek* tSeznam::Dalsi() {
+  SEZNAM_OVER(aktualni != nullptr && aktualni != ocas);
+  aktualni = aktualni->dalsi;
+  return aktualni;
+}
+
+inline bool tSeznam::JeKonec() const {
+  if (pocet == 0) return true;
+  SEZNAM_OVER(aktualni != nullptr);
+  return aktualni->dalsi == ocas;
+}
+
+inline void tSeznam::Vynuluj() {
+  hlava->dalsi = ocas;
+  ocas->predchozi = hlava;
+  pocet = 0;
+  aktualni = nullptr;
+}
+
+inline void tSeznam::PrvniBod(tBod& bod) {
+  bod = Prvni()->bod;
+}
+
+inline void tSeznam::DalsiBod(tBod& bod) {
+  bod = Dalsi()->bod;
+}
+
+inline void tSeznam::AktualniBod(tBod& bod) const {
+  SEZNAM_OVER(aktualni != nullptr);
+  bod = aktualni->bod;
+}

@@ -44,23 +44,26 @@ std::unique_ptr<tStrom> StromNadKopii(tSeznam* a, tSeznam* b) {
 
 // One leaf per distinct x of `seznam`, which is sorted by (x, y), queued in ascending x.
 void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
-  tBod bod;
-  seznam.PrvniBod(bod);
+  tPrvek* e = seznam.Prvni();
   for (;;) {
-    // This run's points: the one at the cursor, then the copies that VyberStejne gathers while
-    // it moves the cursor to the run's last element.
+    // This run's points: the one at the cursor, then the rest of the run, copied straight in
+    // (the copies VyberStejne would gather) while the cursor moves to the run's last element.
+    const std::int32_t x = e->bod.x;
     auto body = std::make_unique<tSeznam>();
-    body->Pridej(bod);
-    body->Pripoj(seznam.VyberStejne(bod.x, podleX).get());
+    body->Pridej(e->bod);
+    while (!seznam.JeKonec() && e->dalsi->bod.x == x) {
+      e = seznam.Dalsi();
+      body->Pridej(e->bod);
+    }
 
     // A run of equal x in a list sorted by (x, y) is in (y, x) order already.
     auto list = std::make_unique<t2List>();
-    list->klic = bod.x;
+    list->klic = x;
     list->strom = std::make_unique<tStrom>(std::move(body), tStrom::tSerazeny{});
-    fronta.Vloz(std::move(list), bod.x);
+    fronta.Vloz(std::move(list), x);
 
     if (seznam.JeKonec()) return;
-    seznam.DalsiBod(bod);
+    e = seznam.Dalsi();
   }
 }
 
