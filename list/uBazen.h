@@ -78,6 +78,9 @@ public:
     if (d != aktualni && (d->zivych == 0 || !d->meziVolnymi)) VratDoDesky(d);
   }
 
+  // The block size for objects of `velikost` bytes: the next multiple of 8.
+  static constexpr std::size_t Zaokrouhli(std::size_t velikost) { return (velikost + 7) / 8 * 8; }
+
   // Slabs currently mapped (the kept empty one included); for tests and measurements.
   std::size_t DejDesek() const { return desek; }
   // Blocks handed out and not returned.
@@ -137,6 +140,24 @@ inline void VratDoBazenu(void* blok, std::size_t) noexcept {
 }
 #endif
 
+// Blocks from a pool of a class's own (see POUZIJ_VLASTNI_BAZEN).
+inline void* VezmiZVlastnihoBazenu([[maybe_unused]] tBazen& bazen, std::size_t velikost) {
+#ifndef BAZEN_VYPNUT
+  (void)velikost;
+  return bazen.Vezmi();
+#else
+  return ::operator new(velikost);
+#endif
+}
+inline void VratDoVlastnihoBazenu([[maybe_unused]] tBazen& bazen, void* blok) noexcept {
+  if (blok == nullptr) return;
+#ifndef BAZEN_VYPNUT
+  bazen.Vrat(blok);
+#else
+  ::operator delete(blok);
+#endif
+}
+
 // Blocks handed out by all the size classes together and not yet returned (0 when the pools are
 // off); lets a test see that nothing pooled was left behind.
 std::size_t ZivychVBazenech() noexcept;
@@ -148,4 +169,20 @@ std::size_t ZivychVBazenech() noexcept;
   }                                                                                                \
   static void operator delete(void* blok, std::size_t velikost) noexcept {                         \
     VratDoBazenu(blok, velikost);                                                                  \
+  }
+
+// Class-wide allocation from a pool of the class's own, for objects that live briefly beside
+// long-lived ones of the same size (the build queue's elements beside list elements): their
+// returned blocks then never land in the middle of a list that should lie in one piece. For a
+// class without derived classes; `Trida` is the class's own name.
+#define POUZIJ_VLASTNI_BAZEN(Trida)                                                                \
+  static tBazen& VlastniBazen() {                                                                  \
+    static constinit tBazen bazen(tBazen::Zaokrouhli(sizeof(Trida)));                              \
+    return bazen;                                                                                  \
+  }                                                                                                \
+  static void* operator new(std::size_t velikost) {                                                \
+    return VezmiZVlastnihoBazenu(VlastniBazen(), velikost);                                        \
+  }                                                                                                \
+  static void operator delete(void* blok) noexcept {                                               \
+    VratDoVlastnihoBazenu(VlastniBazen(), blok);                                                   \
   }

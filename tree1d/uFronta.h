@@ -16,7 +16,9 @@
 #include <memory>
 
 template <class Uzel> struct tPrvekFrontyObecny {
-  POUZIJ_BAZEN
+  // Queue elements live for one level of a build; a pool of their own keeps them from
+  // scattering the list elements of the same size that the build makes meanwhile.
+  POUZIJ_VLASTNI_BAZEN(tPrvekFrontyObecny)
   std::unique_ptr<Uzel> uzel;
   std::int32_t klic = 0;
   tPrvekFrontyObecny* dalsi = nullptr;
