@@ -165,15 +165,26 @@ template <class S> void Dotazy(benchmark::State& st, std::size_t i, int druh) {
   st.counters["verified"] = static_cast<double>(u.overeno);
 }
 
+// Each figure is the median of three repetitions, so that a moment of load from elsewhere on the
+// machine does not decide a ratio.
 template <class S> void Registruj(std::size_t i) {
   const std::string konec = std::string("/") + S::jmeno + "/" + JmenoSady(sady[i]);
   benchmark::RegisterBenchmark(("build" + konec).c_str(), Stavba<S>, i)
       ->UseManualTime()
-      ->Unit(benchmark::kMillisecond);
+      ->Unit(benchmark::kMillisecond)
+      ->MinTime(0.2)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark(("small" + konec).c_str(), Dotazy<S>, i, 0)
-      ->Unit(benchmark::kNanosecond);
+      ->Unit(benchmark::kNanosecond)
+      ->MinTime(0.2)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark(("large" + konec).c_str(), Dotazy<S>, i, 1)
-      ->Unit(benchmark::kMicrosecond);
+      ->Unit(benchmark::kMicrosecond)
+      ->MinTime(0.2)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
 }
 
 template <class... S> void RegistrujVse() {

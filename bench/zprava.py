@@ -42,10 +42,16 @@ def nacti(cesta):
     with open(cesta, encoding="utf-8") as f:
         data = json.load(f)
     mereni = {}
+    # The medians of repeated runs where there are any, otherwise the single runs.
+    medianu = any(b.get("aggregate_name") == "median" for b in data["benchmarks"])
     for b in data["benchmarks"]:
-        if b.get("run_type", "iteration") != "iteration" or "error_occurred" in b:
+        if "error_occurred" in b:
             continue
-        casti = b["name"].split("/")
+        if medianu and b.get("aggregate_name") != "median":
+            continue
+        if not medianu and b.get("run_type", "iteration") != "iteration":
+            continue
+        casti = b.get("run_name", b["name"]).split("/")
         if len(casti) < 4:
             continue
         druh, struktura, sada, n = casti[:4]
