@@ -1,5 +1,6 @@
 #include "uStrom.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -103,12 +104,16 @@ void tStrom::Postav(bool seradit) {
   fronta->Vyjmi(koren, klic);
 }
 
+tPrvek* tStrom::VListu(const tUzel* list, std::int32_t a) {
+  const auto* l = static_cast<const tList*>(list);
+  return l->klic >= a ? l->prvni : l->druhy;
+}
+
 tPrvek* tStrom::NajdiPrvek(std::int32_t a) const {
   const tUzel* n = koren.get();
   if (n == nullptr) return nullptr;
-  while (!n->JeList()) n = n->klic < a ? n->pravy.get() : n->levy.get();
-  const auto* list = static_cast<const tList*>(n);
-  return list->klic >= a ? list->prvni : list->druhy;
+  while (!n->JeList()) n = Krok(n, a);
+  return VListu(n, a);
 }
 
 const tPrvek* tStrom::Najdi(std::int32_t a) const {
@@ -124,7 +129,47 @@ std::unique_ptr<tSeznam> tStrom::Interval(std::int32_t a, std::int32_t b) {
 void tStrom::PridejInterval(std::int32_t a, std::int32_t b, tSeznam& cil) {
   SEZNAM_OVER(&cil != seznam);
   if (a > b) return;
-  tPrvek* e = NajdiPrvek(a);
+  Projdi(NajdiPrvek(a), a, b, cil);
+}
+
+void tStrom::PridejIntervaly(tStrom* const* stromy, std::size_t pocet, std::int32_t a,
+                             std::int32_t b, tSeznam& cil) {
+  if (a > b) return;
+  // In batches, so that the descents' state lives on the stack: a report allocates nothing but
+  // the copies it appends.
+  constexpr std::size_t davka = 64;
+  for (std::size_t od = 0; od < pocet; od += davka) {
+    tStrom* const* const s = stromy + od;
+    const std::size_t n = std::min(davka, pocet - od);
+    const tUzel* uzly[davka];
+    for (std::size_t i = 0; i < n; ++i) {
+      SEZNAM_OVER(&cil != s[i]->seznam);
+      uzly[i] = s[i]->koren.get();
+    }
+    // Round after round every unfinished descent takes one step; a node is asked for as soon
+    // as it is known and read only in the next round, by when the other descents' reads are
+    // under way too.
+    for (bool dal = true; dal;) {
+      dal = false;
+      for (std::size_t i = 0; i < n; ++i) {
+        const tUzel* u = uzly[i];
+        if (u == nullptr || u->JeList()) continue;
+        u = Krok(u, a);
+        __builtin_prefetch(u);
+        uzly[i] = u;
+        dal = true;
+      }
+    }
+    tPrvek* prvni[davka];
+    for (std::size_t i = 0; i < n; ++i) {
+      prvni[i] = uzly[i] != nullptr ? VListu(uzly[i], a) : nullptr;
+      if (prvni[i] != nullptr) __builtin_prefetch(prvni[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) s[i]->Projdi(prvni[i], a, b, cil);
+  }
+}
+
+void tStrom::Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil) {
   if (e == nullptr || e->bod.y < a || e->bod.y > b) return;
 
   // The leaf points at the first element of its run, so the walk meets every copy of a point.

@@ -20,6 +20,7 @@
 #include "uFronta.h"
 #include "uSeznam.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -77,6 +78,11 @@ public:
   // The same copies, appended to `cil` (which must be another list), so that a caller gathering
   // many reports makes no list of its own for each.
   void PridejInterval(std::int32_t a, std::int32_t b, tSeznam& cil);
+  // What PridejInterval(a, b, cil) appends for each of the `pocet` trees in turn, in that order.
+  // The descents of all trees advance together, one level a round, so that their reads of nodes
+  // far apart in memory overlap instead of waiting one after another.
+  static void PridejIntervaly(tStrom* const* stromy, std::size_t pocet, std::int32_t a,
+                              std::int32_t b, tSeznam& cil);
   tSeznam& DejSeznam() { return *seznam; }
   const tSeznam& DejSeznam() const { return *seznam; }
   // Null for a tree over an empty list.
@@ -87,6 +93,13 @@ private:
   void Postav(bool seradit);
   // Najdi for the report, which moves the list's cursor onto the element it finds.
   tPrvek* NajdiPrvek(std::int32_t a) const;
+  // One step of a descent to the leaf where y >= a begins, and its end at that leaf.
+  static const tUzel* Krok(const tUzel* n, std::int32_t a) {
+    return n->klic < a ? n->pravy.get() : n->levy.get();
+  }
+  static tPrvek* VListu(const tUzel* list, std::int32_t a);
+  // The report's walk from `e`, the element Najdi found: copies of the points up to y <= b.
+  void Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil);
 
   std::unique_ptr<tSeznam> vlastni; // set only when the tree owns its list
   tSeznam* seznam;

@@ -349,4 +349,46 @@ INSTANTIATE_TEST_SUITE_P(Strom, StromProtiOrakulu,
                            return std::string();
                          });
 
+
+// Many trees reporting together append what each would append alone, tree after tree: also
+// across the batches the descents are made in, with empty trees and trees of one point among
+// them, and with the same tree asked twice.
+TEST(StromyNajednou, JakoKazdyZvlast) {
+  tGenerator g{std::mt19937(4242), tRozdeleni::Kraje};
+  std::vector<std::unique_ptr<tSeznam>> seznamy;
+  std::vector<std::unique_ptr<tStrom>> stromy;
+  for (int i = 0; i < 150; ++i) {
+    const int n = i % 7 == 0 ? 0 : i % 5 == 0 ? 1 : std::uniform_int_distribution<int>(2, 300)(
+                                                          g.nahoda);
+    std::vector<tBod> body;
+    for (int j = 0; j < n; ++j) body.push_back({g.Hodnota(), g.Hodnota()});
+    seznamy.push_back(std::make_unique<tSeznam>());
+    Napln(*seznamy.back(), body);
+    stromy.push_back(std::make_unique<tStrom>(*seznamy.back()));
+  }
+  std::vector<tBod> vse;
+  for (const auto& s : seznamy)
+    for (tBod p : Body(*s)) vse.push_back(p);
+
+  for (int dotaz = 0; dotaz < 100; ++dotaz) {
+    const std::int32_t a = g.Mez(vse);
+    const std::int32_t b = dotaz % 4 == 0 ? a : g.Mez(vse);
+    std::vector<tStrom*> vybrane;
+    const auto kolik = std::uniform_int_distribution<std::size_t>(0, 140)(g.nahoda);
+    for (std::size_t i = 0; i < kolik; ++i)
+      vybrane.push_back(
+          stromy[std::uniform_int_distribution<std::size_t>(0, stromy.size() - 1)(g.nahoda)].get());
+
+    std::vector<tBod> ocekavane{{7, 7}};
+    for (tStrom* s : vybrane)
+      for (tBod p : Body(*s->Interval(a, b))) ocekavane.push_back(p);
+    tSeznam cil;
+    cil.Pridej({7, 7});
+    tStrom::PridejIntervaly(vybrane.data(), vybrane.size(), a, b, cil);
+    std::vector<tPrvek*> prvky;
+    ASSERT_TRUE(kontrola::KontrolujSeznam(cil, prvky));
+    ASSERT_EQ(Body(cil), ocekavane) << "[" << a << ", " << b << "], stromu " << vybrane.size();
+  }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "u2Strom.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 /* Construction draws the tree bottom up, one queue per level. Over x = 1 ... 5:
@@ -149,44 +151,63 @@ const t2Uzel* t2Strom::NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const {
 std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1,
                                          std::int32_t y2) {
   auto vysledek = std::make_unique<tSeznam>();
+  // The walks only gather the secondary trees that answer, each walk in the order it finds them;
+  // then all of them report together onto the result, the left walk's first, so their descents
+  // overlap (see PridejIntervaly) and every point is copied once, with no list made for each
+  // contribution. A walk passes at most one subtree a level plus its end leaf, and a tree over at
+  // most INT32_MAX distinct x is less than 40 levels high.
+  constexpr std::size_t nejvic = 40 + 1;
+  tStrom* stromy[2 * nejvic];
+  tStrom** vlevo = stromy;           // the walk towards x1
+  tStrom** vpravo = stromy + nejvic; // the walk towards x2
+  std::size_t kolikVlevo = 0;
+  std::size_t kolikVpravo = 0;
   // The whole subtree lies inside the x-range: its tree answers for y alone.
-  // Its copies go straight onto the result: each point is copied once, and no list is made for
-  // each contribution only to be spliced on and thrown away.
-  auto pridejPodstrom = [&](t2Uzel& uzel) { uzel.strom->PridejInterval(y1, y2, *vysledek); };
+  auto pridej = [](tStrom** kam, std::size_t& kolik, t2Uzel& uzel) {
+    SEZNAM_OVER(kolik < nejvic);
+    kam[kolik++] = uzel.strom.get();
+  };
   // A leaf at the end of a walk: its x may be outside the range.
-  auto pridejList = [&](t2Uzel& list) {
-    if (x1 <= list.klic && list.klic <= x2) pridejPodstrom(list);
+  auto pridejList = [&](tStrom** kam, std::size_t& kolik, t2Uzel& list) {
+    if (x1 <= list.klic && list.klic <= x2) pridej(kam, kolik, list);
   };
 
   t2Uzel* s = Rozdeleni(koren.get(), x1, x2);
   if (s == nullptr) return vysledek;
   if (s->JeList()) {
-    pridejList(*s);
-    return vysledek;
-  }
-
-  // Towards x1: every right child hanging off the path lies between x1 and the split key.
-  t2Uzel* n = s->levy.get();
-  while (n != nullptr && !n->JeList()) {
-    if (n->klic < x1) {
-      n = n->pravy.get(); // null past a single-child node: its only leaf is left of x1
-    } else {
-      if (n->pravy) pridejPodstrom(*n->pravy);
-      n = n->levy.get();
+    pridejList(vlevo, kolikVlevo, *s);
+  } else {
+    // Both walks take a step a round: neither waits for the other's reads of memory.
+    // Towards x1, every right child hanging off the path lies between x1 and the split key;
+    // towards x2, every left child hanging off the path lies between the split key and x2.
+    // A walk that passes a single-child node ends there (null): towards x1 its only leaf is left
+    // of x1, towards x2 its leaf has just been gathered.
+    t2Uzel* l = s->levy.get();
+    t2Uzel* p = s->pravy.get();
+    auto jde = [](const t2Uzel* n) { return n != nullptr && !n->JeList(); };
+    while (jde(l) || jde(p)) {
+      if (jde(l)) {
+        if (l->klic < x1) {
+          l = l->pravy.get();
+        } else {
+          if (l->pravy) pridej(vlevo, kolikVlevo, *l->pravy);
+          l = l->levy.get();
+        }
+      }
+      if (jde(p)) {
+        if (p->klic < x2) {
+          pridej(vpravo, kolikVpravo, *p->levy);
+          p = p->pravy.get();
+        } else {
+          p = p->levy.get();
+        }
+      }
     }
+    if (l != nullptr) pridejList(vlevo, kolikVlevo, *l);
+    if (p != nullptr) pridejList(vpravo, kolikVpravo, *p);
   }
-  if (n != nullptr) pridejList(*n);
-
-  // Towards x2: every left child hanging off the path lies between the split key and x2.
-  n = s->pravy.get();
-  while (n != nullptr && !n->JeList()) {
-    if (n->klic < x2) {
-      pridejPodstrom(*n->levy);
-      n = n->pravy.get(); // null past a single-child node: its leaf has just been reported
-    } else {
-      n = n->levy.get();
-    }
-  }
-  if (n != nullptr) pridejList(*n);
+  // One batch, the right walk's trees moved up behind the left walk's (an overlap moves forward).
+  std::copy(vpravo, vpravo + kolikVpravo, vlevo + kolikVlevo);
+  tStrom::PridejIntervaly(stromy, kolikVlevo + kolikVpravo, y1, y2, *vysledek);
   return vysledek;
 }

@@ -26,6 +26,7 @@
 #include <memory>
 
 struct t2Uzel {
+  POUZIJ_BAZEN // in the huge-page slabs: a query's walk in x takes no TLB miss a step
   t2Uzel() = default;
   virtual ~t2Uzel();
   t2Uzel(const t2Uzel&) = delete;
