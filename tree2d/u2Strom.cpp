@@ -166,6 +166,7 @@ std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::
   auto pridej = [](tStrom** kam, std::size_t& kolik, t2Uzel& uzel) {
     SEZNAM_OVER(kolik < nejvic);
     kam[kolik++] = uzel.strom.get();
+    __builtin_prefetch(uzel.strom.get()); // read first thing when the trees report
   };
   // A leaf at the end of a walk: its x may be outside the range.
   auto pridejList = [&](tStrom** kam, std::size_t& kolik, t2Uzel& list) {
