@@ -1,6 +1,7 @@
 #include "test.h"
 
 #include "modelBodu.h"
+#include "nahodne.h"
 #include "pamet.h"
 #include "ui_test.h"
 
@@ -138,22 +139,10 @@ void TForm1::Button4Click() {
 
     // The new list is complete before it replaces the old one, so a failure on the way leaves
     // the old points in place.
-    std::vector<tBod> body;
-    body.reserve(static_cast<std::size_t>(std::max(pocet, 0)));
-    std::uniform_int_distribution<std::int32_t> souradnice(0, 99);
-    for (std::int32_t i = 0; i < pocet; ++i) {
-      const std::int32_t x = souradnice(nahoda); // x first, then y
-      const std::int32_t y = souradnice(nahoda);
-      body.push_back({x, y});
-    }
     // Appended in the order the sort will give them, the elements lie in memory in the order
     // the list is walked, and every later walk over a million of them reads memory in sequence
     // instead of jumping at every element. The list's own sort then finds them in order.
-    const int poradi = ZvolenePoradi();
-    if (poradi == 0 || poradi == 1) {
-      std::sort(body.begin(), body.end(),
-                [poradi](tBod a, tBod b) { return Porovnej(a, b, poradi == 1) < 0; });
-    }
+    const std::vector<tBod> body = NahodneBody(pocet, nahoda, ZvolenePoradi());
     auto nove = std::make_unique<tSeznam>();
     for (const tBod bod : body) nove->Pridej(bod);
     SeradPodleVolby(*nove);

@@ -3,6 +3,7 @@
 // boxes are caught and closed by a timer while the click that opened them is still running.
 #include "test.h"
 
+#include "nahodne.h"
 #include "pole.h"
 
 #include <QAbstractItemModel>
@@ -505,6 +506,29 @@ private slots:
     if (poradi != 2) {
       QVERIFY(std::is_sorted(body.begin(), body.end(),
                              [&](tBod a, tBod b) { return PodleKlice(a, b, poradi); }));
+    }
+  }
+
+  // The generator's points for a seed are the points drawn with that seed (x first), in the
+  // order asked for: ordered as std::sort orders them, or as drawn.
+  void NahodneBodyJakoRazeni() {
+    for (const std::int32_t pocet : {0, 1, 2, 1000, 100000}) {
+      for (int poradi = 0; poradi < 3; ++poradi) {
+        const auto seminko = static_cast<std::mt19937::result_type>(pocet * 3 + poradi);
+        std::mt19937 nahoda(seminko);
+        std::uniform_int_distribution<std::int32_t> souradnice(0, 99);
+        std::vector<tBod> ocekavane;
+        for (std::int32_t i = 0; i < pocet; ++i) {
+          const std::int32_t x = souradnice(nahoda);
+          ocekavane.push_back({x, souradnice(nahoda)});
+        }
+        if (poradi != 2)
+          std::sort(ocekavane.begin(), ocekavane.end(),
+                    [&](tBod a, tBod b) { return PodleKlice(a, b, poradi); });
+        std::mt19937 stejna(seminko);
+        QVERIFY2(::NahodneBody(pocet, stejna, poradi) == ocekavane,
+                 qPrintable(QStringLiteral("bodu %1, poradi %2").arg(pocet).arg(poradi)));
+      }
     }
   }
 

@@ -1,0 +1,29 @@
+#include "nahodne.h"
+
+#include <algorithm>
+
+std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda, int poradi) {
+  constexpr std::int32_t strana = stranaNahodnych;
+  std::vector<tBod> body;
+  body.reserve(static_cast<std::size_t>(std::max(pocet, 0)));
+  std::uniform_int_distribution<std::int32_t> souradnice(0, strana - 1);
+  for (std::int32_t i = 0; i < pocet; ++i) {
+    const std::int32_t x = souradnice(nahoda); // x first, then y
+    const std::int32_t y = souradnice(nahoda);
+    body.push_back({x, y});
+  }
+  if (poradi != 0 && poradi != 1) return body;
+
+  // Over 0..99 the order is the order of the grid's cells, the coordinate compared first
+  // choosing the row: counting the points of each cell and writing them out cell by cell gives
+  // what sorting them would, in one pass instead of n log n comparisons.
+  std::vector<std::int32_t> vBunce(strana * strana);
+  for (const tBod b : body) ++vBunce[poradi == 0 ? b.x * strana + b.y : b.y * strana + b.x];
+  auto kam = body.begin();
+  for (std::int32_t bunka = 0; bunka < strana * strana; ++bunka) {
+    const std::int32_t prvni = bunka / strana;
+    const std::int32_t druha = bunka % strana;
+    kam = std::fill_n(kam, vBunce[bunka], poradi == 0 ? tBod{prvni, druha} : tBod{druha, prvni});
+  }
+  return body;
+}
