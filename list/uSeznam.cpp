@@ -109,27 +109,17 @@ std::unique_ptr<tSeznam> tSeznam::Spoj(tSeznam* a, tSeznam* b) {
   auto novy = std::make_unique<tSeznam>();
   for (tSeznam* zdroj : {a, b}) {
     if (zdroj == nullptr || zdroj->JePrazdny()) continue;
-    tBod bod;
-    zdroj->PrvniBod(bod);
-    novy->Pridej(bod);
-    while (!zdroj->JeKonec()) {
-      zdroj->DalsiBod(bod);
-      novy->Pridej(bod);
-    }
+    zdroj->NastavAktualni(novy->PridejKopie(zdroj->Prvni(), [](tBod) { return true; }));
   }
   return novy;
 }
 
 std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t podle) {
   auto vysledek = std::make_unique<tSeznam>();
-  if (podle > podleY) return vysledek;
-  tBod bod;
-  while (!JeKonec()) {
-    const tBod& dalsi = aktualni->dalsi->bod;
-    if ((podle == podleX ? dalsi.x : dalsi.y) != hodnota) break;
-    DalsiBod(bod);
-    vysledek->Pridej(bod);
-  }
+  if (podle > podleY || JeKonec()) return vysledek;
+  tPrvek* posledni = vysledek->PridejKopie(
+      aktualni->dalsi, [&](tBod bod) { return (podle == podleX ? bod.x : bod.y) == hodnota; });
+  if (posledni != nullptr) aktualni = posledni;
   return vysledek;
 }
 

@@ -116,6 +116,13 @@ public:
   // exactly as it was.
   void Serad(std::uint8_t podle);
 
+  // Appends copies of the points of the elements from `od` on, following `dalsi`, while
+  // `dal(bod)` holds and until the tail sentinel of their list; the cursor moves onto the last
+  // copy. Returns the last element copied, or null. The same as a Pridej for each, in one pass
+  // that keeps this list's end in a register: the loop of a report copying thousands of points.
+  // `od` must be an element of another list.
+  template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
+
   // Throws the std::overflow_error of a list that would pass INT32_MAX elements.
   [[noreturn]] static void PrilisMnoho();
 
@@ -145,6 +152,36 @@ inline void tSeznam::PridejPrvek(tPrvek* prvek) {
   ocas->predchozi = prvek;
   ++pocet;
   aktualni = prvek;
+}
+
+template <class Podminka> tPrvek* tSeznam::PridejKopie(tPrvek* od, Podminka dal) {
+  SEZNAM_OVER(od != nullptr);
+  tPrvek* posledni = ocas->predchozi;
+  std::int32_t n = pocet;
+  tPrvek* zdroj = nullptr;
+  // Closes the chain appended so far: at the end, and when an allocation throws on the way.
+  auto uzavri = [&] {
+    posledni->dalsi = ocas;
+    ocas->predchozi = posledni;
+    if (zdroj != nullptr) aktualni = posledni;
+    pocet = n;
+  };
+  try {
+    // The tail sentinel is the one element without a successor.
+    for (tPrvek* e = od; e->dalsi != nullptr && dal(e->bod); e = e->dalsi) {
+      if (n == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
+      tPrvek* novy = new tPrvek{posledni, nullptr, e->bod};
+      posledni->dalsi = novy;
+      posledni = novy;
+      ++n;
+      zdroj = e;
+    }
+  } catch (...) {
+    uzavri();
+    throw;
+  }
+  uzavri();
+  return zdroj;
 }
 
 inline tPrvek* tSeznam::Prvni() {

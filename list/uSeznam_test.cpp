@@ -184,6 +184,38 @@ TEST(Spoj, KopirujeObaSeznamyZaSebou) {
   OverTvar(*ab);
 }
 
+// Copies from an element on, while the condition holds, never into the tail sentinel (which
+// holds the largest point); appended behind what the list holds, cursor on the last copy.
+TEST(PridejKopie, KopirujeDokudPlatiANeprejdeKonec) {
+  tSeznam zdroj;
+  Napln(zdroj, {{1, 5}, {2, 5}, {3, 6}, {MAX, MAX}});
+  tPrvek* prvni = zdroj.Prvni();
+  tPrvek* treti = prvni->dalsi->dalsi;
+
+  tSeznam cil;
+  Napln(cil, {{9, 9}});
+  EXPECT_EQ(cil.PridejKopie(prvni, [](tBod b) { return b.y == 5; }), prvni->dalsi);
+  EXPECT_EQ(Body(cil), (std::vector<tBod>{{9, 9}, {1, 5}, {2, 5}}));
+  OverTvar(cil);
+
+  // Always true: up to and including the last element, not the sentinel after it.
+  EXPECT_EQ(cil.PridejKopie(treti, [](tBod) { return true; }), treti->dalsi);
+  EXPECT_EQ(Body(cil), (std::vector<tBod>{{9, 9}, {1, 5}, {2, 5}, {3, 6}, {MAX, MAX}}));
+  tBod b{};
+  cil.AktualniBod(b);
+  EXPECT_EQ(b, (tBod{MAX, MAX}));
+  OverTvar(cil);
+
+  // False at once: nothing appended, the cursor stays.
+  tSeznam nic;
+  Napln(nic, {{4, 4}});
+  EXPECT_EQ(nic.PridejKopie(prvni, [](tBod) { return false; }), nullptr);
+  nic.AktualniBod(b);
+  EXPECT_EQ(b, (tBod{4, 4}));
+  EXPECT_EQ(Body(nic), (std::vector<tBod>{{4, 4}}));
+  EXPECT_EQ(Body(zdroj).size(), 4u); // the source is only read
+}
+
 struct PripadVyberu {
   std::vector<tBod> body;
   int kurzor; // index of the element under the cursor when the call starts

@@ -173,11 +173,6 @@ void tStrom::Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil) {
   if (e == nullptr || e->bod.y < a || e->bod.y > b) return;
 
   // The leaf points at the first element of its run, so the walk meets every copy of a point.
-  // The look-ahead may read the tail sentinel's y (INT32_MAX); JeKonec stops the walk first.
-  seznam->NastavAktualni(e);
-  cil.Pridej(e->bod);
-  while (!seznam->JeKonec() && e->dalsi->bod.y <= b) {
-    e = seznam->Dalsi();
-    cil.Pridej(e->bod);
-  }
+  // The list's cursor ends where stepping it along the walk would have left it.
+  seznam->NastavAktualni(cil.PridejKopie(e, [b](tBod bod) { return bod.y <= b; }));
 }

@@ -48,15 +48,12 @@ std::unique_ptr<tStrom> StromNadKopii(tSeznam* a, tSeznam* b) {
 void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
   tPrvek* e = seznam.Prvni();
   for (;;) {
-    // This run's points: the one at the cursor, then the rest of the run, copied straight in
-    // (the copies VyberStejne would gather) while the cursor moves to the run's last element.
+    // This run's points: the one at the cursor and the rest of the run (the copies VyberStejne
+    // would gather), the cursor moved on to the run's last element.
     const std::int32_t x = e->bod.x;
     auto body = std::make_unique<tSeznam>();
-    body->Pridej(e->bod);
-    while (!seznam.JeKonec() && e->dalsi->bod.x == x) {
-      e = seznam.Dalsi();
-      body->Pridej(e->bod);
-    }
+    e = body->PridejKopie(e, [x](tBod bod) { return bod.x == x; });
+    seznam.NastavAktualni(e);
 
     // A run of equal x in a list sorted by (x, y) is in (y, x) order already.
     auto list = std::make_unique<t2List>();
