@@ -1,8 +1,7 @@
 // A build that runs out of memory half-way must release everything it allocated and leave the
-// list whole. The allocator of this test program can be told to fail the k-th allocation from
-// now; each test fails every allocation of a build in turn and counts what is left alive.
-// Objects from the pools do not pass through operator new: the pools count their own live blocks,
-// and the sanitizer build, where the pools are off, fails those allocations too.
+// list whole. Each test fails every allocation of a build in turn (testAlokator.h) and counts what
+// is left alive.
+#include "testAlokator.h"
 #include "uStrom.h"
 #include "uStrom_kontrola.h"
 
@@ -10,56 +9,14 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 namespace {
-long dovoleno = -1; // allocations still allowed; -1: no limit
-long zivych_ = 0;   // allocations not yet released
-
-void* Alokuj(std::size_t velikost) {
-  if (dovoleno == 0) throw std::bad_alloc();
-  if (dovoleno > 0) --dovoleno;
-  void* p = std::malloc(velikost == 0 ? 1 : velikost);
-  if (p == nullptr) throw std::bad_alloc();
-  ++zivych_;
-  return p;
-}
-
-void Uvolni(void* p) noexcept {
-  if (p == nullptr) return;
-  --zivych_;
-  std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t velikost) {
-  return Alokuj(velikost);
-}
-void* operator new[](std::size_t velikost) {
-  return Alokuj(velikost);
-}
-void operator delete(void* p) noexcept {
-  Uvolni(p);
-}
-void operator delete[](void* p) noexcept {
-  Uvolni(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Uvolni(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Uvolni(p);
-}
-
-namespace {
-
-long Zivych() {
-  return zivych_ + static_cast<long>(ZivychVBazenech());
-}
+using alokator::dovoleno;
+using alokator::Zivych;
 
 // Nine distinct y values with repeats: five leaves, an odd node on two levels, and runs that
 // the build skips with copies it then throws away.

@@ -1,16 +1,15 @@
 // Running out of memory anywhere in a build or a query must release everything allocated so far
-// and leave the input list and the tree whole. The allocator of this test program can be told to
-// fail the k-th allocation from now; each test fails every allocation in turn and counts what is
-// left alive. Pooled objects (list elements, lists, nodes) pass through here only under the address
-// sanitizer, where the pools are off: that build fails every allocation in turn, and the optimised
-// one still checks that the pools get back every block.
+// and leave the input list and the tree whole. Each test fails every allocation in turn
+// (testAlokator.h) and counts what is left alive: under the address sanitizer, where the pools
+// are off, every allocation of the tree fails in turn, and the optimised build still checks that
+// the pools get back every block.
+#include "testAlokator.h"
 #include "u2Strom.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -19,54 +18,8 @@
 namespace {
 constexpr bool VidiVse = !bazenZapnut; // the pools are off under the address sanitizer
 
-long dovoleno = -1; // allocations still allowed; -1: no limit
-long zivych = 0;    // allocations not yet released
-long celkem = 0;    // allocations ever made
-
-void* Alokuj(std::size_t velikost) {
-  if (dovoleno == 0) throw std::bad_alloc();
-  if (dovoleno > 0) --dovoleno;
-  void* p = std::malloc(velikost == 0 ? 1 : velikost);
-  if (p == nullptr) throw std::bad_alloc();
-  ++zivych;
-  ++celkem;
-  return p;
-}
-
-void Uvolni(void* p) noexcept {
-  if (p == nullptr) return;
-  --zivych;
-  std::free(p);
-}
-} // namespace
-
-namespace {
-// What is alive on the general heap and in the pools together.
-long Zivych() {
-  return zivych + static_cast<long>(ZivychVBazenech());
-}
-} // namespace
-
-void* operator new(std::size_t velikost) {
-  return Alokuj(velikost);
-}
-void* operator new[](std::size_t velikost) {
-  return Alokuj(velikost);
-}
-void operator delete(void* p) noexcept {
-  Uvolni(p);
-}
-void operator delete[](void* p) noexcept {
-  Uvolni(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Uvolni(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Uvolni(p);
-}
-
-namespace {
+using alokator::dovoleno;
+using alokator::Zivych;
 
 // Five distinct x with repeated points: a single-child node over the odd leaf, a node promoted
 // unchanged on level 2, runs of equal x that the build gathers with copies.
@@ -94,9 +47,9 @@ std::vector<tBod> Serazene(tSeznam& s) {
 
 // How many allocations pass through this program's allocator while `akce` runs.
 template <class F> long Alokaci(F akce) {
-  const long pred = celkem;
+  const long pred = alokator::Celkem();
   akce();
-  return celkem - pred;
+  return alokator::Celkem() - pred;
 }
 
 TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {

@@ -1,0 +1,56 @@
+#include "testAlokator.h"
+
+#include "uBazen.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace alokator {
+long dovoleno = -1;
+namespace {
+long zivych = 0; // allocations not yet released
+long celkem = 0;
+
+void* Alokuj(std::size_t velikost) {
+  if (dovoleno == 0) throw std::bad_alloc();
+  if (dovoleno > 0) --dovoleno;
+  void* p = std::malloc(velikost == 0 ? 1 : velikost);
+  if (p == nullptr) throw std::bad_alloc();
+  ++zivych;
+  ++celkem;
+  return p;
+}
+
+void Uvolni(void* p) noexcept {
+  if (p == nullptr) return;
+  --zivych;
+  std::free(p);
+}
+} // namespace
+
+long Zivych() {
+  return zivych + static_cast<long>(ZivychVBazenech());
+}
+long Celkem() {
+  return celkem;
+}
+} // namespace alokator
+
+void* operator new(std::size_t velikost) {
+  return alokator::Alokuj(velikost);
+}
+void* operator new[](std::size_t velikost) {
+  return alokator::Alokuj(velikost);
+}
+void operator delete(void* p) noexcept {
+  alokator::Uvolni(p);
+}
+void operator delete[](void* p) noexcept {
+  alokator::Uvolni(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  alokator::Uvolni(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  alokator::Uvolni(p);
+}

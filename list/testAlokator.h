@@ -1,0 +1,17 @@
+// The allocator of a test program that checks behaviour when memory runs out.
+//
+// Linking this unit replaces the program's global operator new and delete: every allocation
+// through them is counted, and the k-th one from a chosen moment can be made to throw
+// std::bad_alloc. Pooled objects (list elements, lists, tree nodes) pass through here only where
+// the pools are off (under the address sanitizer); `Zivych` counts the pools' live blocks too, so
+// a leak shows in every build.
+#pragma once
+
+namespace alokator {
+// Allocations still allowed before the next one throws; -1: no limit.
+extern long dovoleno;
+// Blocks alive on the general heap and in the pools together.
+long Zivych();
+// Allocations through operator new ever made.
+long Celkem();
+} // namespace alokator
