@@ -375,6 +375,34 @@ TEST(Serad, PrestavujeStejnePrvkyJakoDoslovnyQuicksort) {
   }
 }
 
+// Inputs that drive a quicksort to its worst: already in order, in reverse, all equal, and a
+// saw-tooth. The order must still be std::sort's (and the stack must hold: the smaller part is
+// the one recursed into).
+TEST(Serad, UsporadaneVstupy) {
+  constexpr int n = 100000;
+  const std::vector<std::vector<tBod>> vstupy = [] {
+    std::vector<tBod> vzestupne, sestupne, stejne, pila;
+    for (int i = 0; i < n; ++i) {
+      vzestupne.push_back({i, -i});
+      sestupne.push_back({n - i, i});
+      stejne.push_back({7, 7});
+      pila.push_back({i % 100, i});
+    }
+    return std::vector<std::vector<tBod>>{vzestupne, sestupne, stejne, pila};
+  }();
+  for (std::size_t v = 0; v < vstupy.size(); ++v) {
+    SCOPED_TRACE(testing::Message() << "input " << v);
+    tSeznam s;
+    Napln(s, vstupy[v]);
+    s.Serad(podleX);
+    std::vector<tBod> ocekavane = vstupy[v];
+    std::sort(ocekavane.begin(), ocekavane.end(),
+              [](tBod a, tBod b) { return Porovnej(a, b, false) < 0; });
+    EXPECT_EQ(Body(s), ocekavane);
+    OverTvar(s);
+  }
+}
+
 // The oracle: random lists, many duplicates, values at both ends of the range. The result must
 // be std::sort's order by the same key, made of the very same element objects, with the cursor
 // on the last element.
