@@ -127,9 +127,8 @@ std::unique_ptr<tSeznam> tStrom::Interval(std::int32_t a, std::int32_t b) {
 }
 
 void tStrom::PridejInterval(std::int32_t a, std::int32_t b, tSeznam& cil) {
-  SEZNAM_OVER(&cil != seznam);
-  if (a > b) return;
-  Projdi(NajdiPrvek(a), a, b, cil);
+  tStrom* const jen = this;
+  PridejIntervaly(&jen, 1, a, b, cil);
 }
 
 void tStrom::PridejIntervaly(tStrom* const* stromy, std::size_t pocet, std::int32_t a,
