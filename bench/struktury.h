@@ -43,6 +43,14 @@
 #include <memory>
 #include <vector>
 
+// The points in a peer's own point type, built from (x, y).
+template <class Vstup> Vstup Preved(const std::vector<tBod>& body) {
+  Vstup v;
+  v.reserve(body.size());
+  for (tBod b : body) v.emplace_back(b.x, b.y);
+  return v;
+}
+
 // The brute-force scan over a vector: the oracle's algorithm, measured as a structure too.
 struct tSken {
   static constexpr const char* jmeno = "scan";
@@ -75,12 +83,7 @@ struct tBoostRStrom {
   using tStrom = boost::geometry::index::rtree<tBod2, boost::geometry::index::rstar<16>>;
   using tVstup = std::vector<tBod2>;
 
-  static tVstup Priprav(const std::vector<tBod>& body) {
-    tVstup v;
-    v.reserve(body.size());
-    for (tBod b : body) v.emplace_back(b.x, b.y);
-    return v;
-  }
+  static tVstup Priprav(const std::vector<tBod>& body) { return Preved<tVstup>(body); }
 
   explicit tBoostRStrom(tVstup& vstup) : strom(vstup.begin(), vstup.end()) {}
 
@@ -113,12 +116,7 @@ struct tCgalRozsahovyStrom {
   using tKlic = tTraits::Key;
   using tVstup = std::vector<tKlic>;
 
-  static tVstup Priprav(const std::vector<tBod>& body) {
-    tVstup v;
-    v.reserve(body.size());
-    for (tBod b : body) v.emplace_back(b.x, b.y);
-    return v;
-  }
+  static tVstup Priprav(const std::vector<tBod>& body) { return Preved<tVstup>(body); }
 
   // The construction sorts the input range in place, which is why each build gets a fresh copy.
   explicit tCgalRozsahovyStrom(tVstup& vstup) : strom(vstup.begin(), vstup.end()) {}
@@ -149,12 +147,7 @@ struct tCgalKdStrom {
   using tBod2 = tCgalJadro::Point_2;
   using tVstup = std::vector<tBod2>;
 
-  static tVstup Priprav(const std::vector<tBod>& body) {
-    tVstup v;
-    v.reserve(body.size());
-    for (tBod b : body) v.emplace_back(b.x, b.y);
-    return v;
-  }
+  static tVstup Priprav(const std::vector<tBod>& body) { return Preved<tVstup>(body); }
 
   explicit tCgalKdStrom(tVstup& vstup) : strom(vstup.begin(), vstup.end()) { strom.build(); }
 
