@@ -42,9 +42,16 @@ void tBazen::DalsiDeska() {
   aktualni = d;
 }
 
-// A block came back to a slab other than the current one: the slab either has room again, and
-// joins the list of such slabs, or has no live block left and goes back to the system.
+// A block came back and left its slab empty, or gave room to a slab other than the current one
+// that had none. An empty slab starts again as new, so that the blocks of the next list lie in
+// address order again; the current one stays current, another is kept or goes back to the system.
+// A slab that has room again joins the list of such slabs.
 void tBazen::VratDoDesky(tDeska* d) noexcept {
+  if (d == aktualni) { // empty: the only reason the current slab comes here
+    d->volne = nullptr;
+    d->vydano = 0;
+    return;
+  }
   if (d->zivych == 0) {
     OdeberZVolnych(d);
     if (rezerva == nullptr) {

@@ -9,6 +9,12 @@
 // blocks, a block costs no header, and a slab whose blocks have all come back is returned to the
 // system (one empty slab is kept to avoid mapping and unmapping in turn).
 //
+// A slab that empties, whether the current one or one kept, starts again from its beginning: the
+// next requests get its blocks in address order, as from a new slab, not the returned blocks in
+// the reverse of the order they came back. A slab that was full has room again as soon as one of
+// its blocks comes back, and is filled before any new slab is mapped: a new slab is mapped only
+// when every mapped slab is full.
+//
 // Blocks never move: an object's address is stable for its whole life. The pools are not
 // synchronised; like the rest of the program, they are used from one thread. A pool lives as long
 // as the program: it is never destroyed, so objects that outlive static destruction can still be
@@ -75,7 +81,7 @@ public:
     d->volne = blok;
     --d->zivych;
     --zivych;
-    if (d != aktualni && (d->zivych == 0 || !d->meziVolnymi)) VratDoDesky(d);
+    if (d->zivych == 0 || (d != aktualni && !d->meziVolnymi)) VratDoDesky(d);
   }
 
   // The block size for objects of `velikost` bytes: the next multiple of 8.

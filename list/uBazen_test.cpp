@@ -12,8 +12,9 @@
 namespace {
 
 // Takes and returns blocks in a random order, writing a pattern into every block held, and
-// checks that no two live blocks overlap, that a block's contents survive other traffic, and
-// that slabs go back to the system once their blocks are all returned.
+// checks that no two live blocks overlap, that a block's contents survive other traffic, that no
+// slab is mapped while a mapped one has room, and that slabs go back to the system once their
+// blocks are all returned.
 TEST(Bazen, BlokySeNeprekryvajiAVraceneDeskyOdchazeji) {
   for (std::size_t velikost : {std::size_t{8}, std::size_t{24}, std::size_t{48}}) {
     SCOPED_TRACE(testing::Message() << "block size " << velikost);
@@ -26,7 +27,14 @@ TEST(Bazen, BlokySeNeprekryvajiAVraceneDeskyOdchazeji) {
     for (int krok = 0; krok < 600000; ++krok) {
       const bool ber = zive.empty() || gen() % 3 != 0 || krok < 200000;
       if (ber) {
+        const std::size_t desekPred = bazen.DejDesek();
         auto* b = static_cast<unsigned char*>(bazen.Vezmi());
+        // A new slab only when every mapped one is full: returned blocks are used first.
+        if (bazen.DejDesek() > desekPred) {
+          ASSERT_EQ(zive.size(), desekPred * naDesku)
+              << "a slab was mapped while " << desekPred * naDesku - zive.size()
+              << " blocks of the mapped ones were free";
+        }
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b) % 8, 0u);
         ASSERT_TRUE(adresy.insert(b).second) << "a live block was handed out twice";
         const auto vzor = static_cast<unsigned char>(gen());
@@ -52,14 +60,101 @@ TEST(Bazen, BlokySeNeprekryvajiAVraceneDeskyOdchazeji) {
   }
 }
 
-TEST(Bazen, PoVyprazdneniZacinaZnovaPoSobe) {
-  tBazen bazen(24);
-  std::vector<void*> prvni;
-  for (int i = 0; i < 1000; ++i) prvni.push_back(bazen.Vezmi());
-  for (int i = 1; i < 1000; ++i)
-    EXPECT_EQ(static_cast<char*>(prvni[i]) - static_cast<char*>(prvni[i - 1]), 24);
-  for (void* b : prvni) bazen.Vrat(b);
+// The order in which a test gives its blocks back. Returned blocks are handed out again last in,
+// first out, so blocks returned in address order would come back in reverse unless the emptied
+// slab starts again; the shuffled order leaves no order to come back in.
+enum class tPoradi { vzestupne, nahodne };
+
+class BazenPoVyprazdneni : public testing::TestWithParam<tPoradi> {
+protected:
+  static constexpr std::size_t velikost = 24;
+  static constexpr std::size_t naDesku = (tBazen::velikostDesky - tBazen::hlavicka) / velikost;
+
+  tBazen bazen{velikost};
+
+  std::vector<void*> Vezmi(std::size_t kolik) {
+    std::vector<void*> bloky;
+    for (std::size_t i = 0; i < kolik; ++i) bloky.push_back(bazen.Vezmi());
+    return bloky;
+  }
+
+  void VratVse(std::vector<void*> bloky) {
+    if (GetParam() == tPoradi::nahodne) {
+      std::mt19937 gen(7);
+      std::shuffle(bloky.begin(), bloky.end(), gen);
+    }
+    for (void* b : bloky) bazen.Vrat(b);
+  }
+
+  // The first block of the slab holding `blok`.
+  static char* ZacatekDesky(const void* blok) {
+    const auto adresa = reinterpret_cast<std::uintptr_t>(blok);
+    return reinterpret_cast<char*>((adresa & ~(std::uintptr_t{tBazen::velikostDesky} - 1)) +
+                                   tBazen::hlavicka);
+  }
+
+  // The blocks lie one after another from the start of one slab, as in a slab just mapped.
+  static void OcekavejPoSobeOdZacatku(const std::vector<void*>& bloky) {
+    ASSERT_FALSE(bloky.empty());
+    EXPECT_EQ(static_cast<char*>(bloky[0]), ZacatekDesky(bloky[0]));
+    for (std::size_t i = 1; i < bloky.size(); ++i)
+      ASSERT_EQ(static_cast<char*>(bloky[i]) - static_cast<char*>(bloky[i - 1]),
+                static_cast<std::ptrdiff_t>(velikost))
+          << "block " << i << " does not follow the one before it";
+  }
+};
+
+TEST_P(BazenPoVyprazdneni, AktualniDeskaZacinaZnovaOdZacatku) {
+  const std::vector<void*> prvni = Vezmi(1000);
+  OcekavejPoSobeOdZacatku(prvni);
+  VratVse(prvni);
   EXPECT_EQ(bazen.DejDesek(), 1u);
+
+  const std::vector<void*> druhe = Vezmi(1000);
+  OcekavejPoSobeOdZacatku(druhe);
+  EXPECT_EQ(druhe, prvni); // the same slab, not a new one
+  EXPECT_EQ(bazen.DejDesek(), 1u);
+}
+
+// A full slab empties while another is current; it is kept, and once the current one is full
+// the next blocks come from the kept slab, from its start.
+TEST_P(BazenPoVyprazdneni, OdlozenaDeskaZacinaZnovaOdZacatku) {
+  const std::vector<void*> prvniDeska = Vezmi(naDesku);
+  const std::vector<void*> druhaDeska = Vezmi(naDesku);
+  ASSERT_NE(ZacatekDesky(druhaDeska[0]), ZacatekDesky(prvniDeska[0]));
+  VratVse(prvniDeska);
+  EXPECT_EQ(bazen.DejDesek(), 2u);
+
+  const std::vector<void*> dalsi = Vezmi(1000);
+  EXPECT_EQ(ZacatekDesky(dalsi[0]), ZacatekDesky(prvniDeska[0])) << "the kept slab was not used";
+  OcekavejPoSobeOdZacatku(dalsi);
+  EXPECT_EQ(bazen.DejDesek(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poradi, BazenPoVyprazdneni,
+                         testing::Values(tPoradi::vzestupne, tPoradi::nahodne),
+                         [](const testing::TestParamInfo<tPoradi>& i) {
+                           return i.param == tPoradi::vzestupne ? "vzestupne" : "nahodne";
+                         });
+
+// Blocks come and go while the number held stays that of two full slabs: the returned blocks
+// of the full slab that is no longer current must be handed out again, or every round maps more.
+TEST(Bazen, PlnaDeskaSVracenymiBlokyJeZnovaNaRade) {
+  constexpr std::size_t velikost = 24;
+  constexpr std::size_t naDesku = (tBazen::velikostDesky - tBazen::hlavicka) / velikost;
+  tBazen bazen(velikost);
+  std::vector<void*> zive;
+  for (std::size_t i = 0; i < 2 * naDesku; ++i) zive.push_back(bazen.Vezmi());
+  ASSERT_EQ(bazen.DejDesek(), 2u);
+
+  for (int kolo = 0; kolo < 10; ++kolo) {
+    SCOPED_TRACE(testing::Message() << "round " << kolo);
+    for (std::size_t i = 1; i < zive.size(); i += 2) bazen.Vrat(zive[i]);
+    for (std::size_t i = 1; i < zive.size(); i += 2) zive[i] = bazen.Vezmi();
+    ASSERT_EQ(bazen.DejDesek(), 2u);
+  }
+  for (void* b : zive) bazen.Vrat(b);
+  EXPECT_EQ(bazen.DejZivych(), 0u);
 }
 
 } // namespace
