@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <set>
 #include <vector>
@@ -64,6 +65,13 @@ TEST(Bazen, BlokySeNeprekryvajiAVraceneDeskyOdchazeji) {
 // first out, so blocks returned in address order would come back in reverse unless the emptied
 // slab starts again; the shuffled order leaves no order to come back in.
 enum class tPoradi { vzestupne, nahodne };
+
+const char* Jmeno(tPoradi p) {
+  return p == tPoradi::vzestupne ? "vzestupne" : "nahodne";
+}
+void PrintTo(tPoradi p, std::ostream* os) {
+  *os << Jmeno(p);
+}
 
 class BazenPoVyprazdneni : public testing::TestWithParam<tPoradi> {
 protected:
@@ -133,9 +141,7 @@ TEST_P(BazenPoVyprazdneni, OdlozenaDeskaZacinaZnovaOdZacatku) {
 
 INSTANTIATE_TEST_SUITE_P(Poradi, BazenPoVyprazdneni,
                          testing::Values(tPoradi::vzestupne, tPoradi::nahodne),
-                         [](const testing::TestParamInfo<tPoradi>& i) {
-                           return i.param == tPoradi::vzestupne ? "vzestupne" : "nahodne";
-                         });
+                         [](const testing::TestParamInfo<tPoradi>& i) { return Jmeno(i.param); });
 
 // Blocks come and go while the number held stays that of two full slabs: the returned blocks
 // of the full slab that is no longer current must be handed out again, or every round maps more.
