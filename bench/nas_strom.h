@@ -27,16 +27,8 @@ struct tNasStrom {
     return static_cast<std::size_t>(strom.Hledej(o.x1, o.x2, o.y1, o.y2)->DejPocet());
   }
   void Vypis(const tObdelnik& o, std::vector<tBod>& kam) {
-    kam.clear();
-    std::unique_ptr<tSeznam> r = strom.Hledej(o.x1, o.x2, o.y1, o.y2);
-    if (r->JePrazdny()) return;
-    tBod b{};
-    r->PrvniBod(b);
-    kam.push_back(b);
-    while (!r->JeKonec()) {
-      r->DalsiBod(b);
-      kam.push_back(b);
-    }
+    const std::unique_ptr<tSeznam> r = strom.Hledej(o.x1, o.x2, o.y1, o.y2);
+    kam.assign(r->begin(), r->end());
   }
 
   t2Strom strom;

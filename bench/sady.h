@@ -32,7 +32,7 @@ inline constexpr std::size_t pocetVelkych = 256; // and large ones
 
 // The order the oracle's answers are kept in: (x, y).
 inline bool Mensi(tBod a, tBod b) {
-  return a.x != b.x ? a.x < b.x : a.y < b.y;
+  return Porovnej(a, b, podleX) < 0;
 }
 
 struct tData {

@@ -22,16 +22,6 @@ void HlidejPocet(std::int32_t pocet, std::int32_t pridano) {
   if (pridano > nejvic - pocet) tSeznam::PrilisMnoho();
 }
 
-// A point's place in the order (x, y), or (y, x), as one unsigned number: flipping the sign bit
-// maps the signed range onto the unsigned one in order, and the first coordinate of the order
-// goes into the high half. Two such numbers compare exactly as Porovnej compares the points.
-std::uint64_t Klic(tBod b, bool podleY) {
-  auto posun = [](std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
-  const std::uint32_t prvni = posun(podleY ? b.y : b.x);
-  const std::uint32_t druhy = posun(podleY ? b.x : b.y);
-  return (std::uint64_t{prvni} << 32) | druhy;
-}
-
 // Quicksort of slots l..r (Hoare partition, middle pivot). The keys travel beside the element
 // references, so the scans read one contiguous array instead of following every reference;
 // the partitions, and so the order, are the same as comparing the elements' points.
@@ -114,26 +104,30 @@ std::unique_ptr<tSeznam> tSeznam::Spoj(tSeznam* a, tSeznam* b) {
   return novy;
 }
 
-std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t podle) {
+std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, tPoradi klic) {
   auto vysledek = std::make_unique<tSeznam>();
-  if (podle > podleY || JeKonec()) return vysledek;
+  if (JeKonec()) return vysledek;
   tPrvek* posledni = vysledek->PridejKopie(
-      aktualni->dalsi, [&](tBod bod) { return (podle == podleX ? bod.x : bod.y) == hodnota; });
+      aktualni->dalsi, [&](tBod bod) { return (klic == podleX ? bod.x : bod.y) == hodnota; });
   if (posledni != nullptr) aktualni = posledni;
   return vysledek;
 }
 
-void tSeznam::Serad(std::uint8_t podle) {
+std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t podle) {
+  if (podle > 1) return std::make_unique<tSeznam>();
+  return VyberStejne(hodnota, podle == 0 ? podleX : podleY);
+}
+
+void tSeznam::Serad(tPoradi poradi) {
   if (pocet == 0) return;
   // Gather first: if these allocations fail, nothing has been unlinked yet.
   const auto n = static_cast<std::size_t>(pocet);
   tA a(n);
   std::vector<std::uint64_t> klice(n);
-  const bool podleY = podle != podleX;
   std::size_t i = 0;
   a[i] = Prvni();
   while (!JeKonec()) a[++i] = Dalsi();
-  for (i = 0; i < n; ++i) klice[i] = Klic(a[i]->bod, podleY);
+  for (i = 0; i < n; ++i) klice[i] = KlicPoradi(a[i]->bod, poradi);
 
   SeradUsek(a, klice, 0, static_cast<std::int64_t>(n) - 1);
 

@@ -22,7 +22,9 @@
 
 #include "uBazen.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -52,25 +54,85 @@ struct tPrvek {
 // Element references gathered for one sort.
 using tA = std::vector<tPrvek*>;
 
-// Key selectors: 0 orders by (x, y), any other value by (y, x).
-inline constexpr std::uint8_t podleX = 0;
-inline constexpr std::uint8_t podleY = 1;
+// The two orders of points, and the one selector of them inside the program: by (x, y) or by
+// (y, x). The list's published operations also take the raw selector 0 / 1 (`Serad`,
+// `VyberStejne`) and a Boolean (`Porovnej`); they map it onto this type and nothing else does.
+enum class tPoradi : std::uint8_t { podleX = 0, podleY = 1 };
+inline constexpr tPoradi podleX = tPoradi::podleX;
+inline constexpr tPoradi podleY = tPoradi::podleY;
 
 // -1, 0 or +1 as a < b, a == b, a > b; exact on the whole 32-bit range.
 inline std::int32_t Znamenko(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(a > b) - static_cast<std::int32_t>(a < b);
 }
 
-// Negative, zero or positive as a sorts before, with or after b: by (x, y), or by (y, x) when
-// `podleY` is true. Compares, never subtracts, so no coordinate pair can overflow.
-inline std::int32_t Porovnej(tBod a, tBod b, bool podleY) {
-  const std::int32_t prvni = podleY ? Znamenko(a.y, b.y) : Znamenko(a.x, b.x);
+// Negative, zero or positive as a sorts before, with or after b in the order `poradi`.
+// Compares, never subtracts, so no coordinate pair can overflow.
+inline std::int32_t Porovnej(tBod a, tBod b, tPoradi poradi) {
+  const bool y = poradi == podleY;
+  const std::int32_t prvni = y ? Znamenko(a.y, b.y) : Znamenko(a.x, b.x);
   if (prvni != 0) return prvni;
-  return podleY ? Znamenko(a.x, b.x) : Znamenko(a.y, b.y);
+  return y ? Znamenko(a.x, b.x) : Znamenko(a.y, b.y);
+}
+// The same with the order given as "by y first".
+inline std::int32_t Porovnej(tBod a, tBod b, bool podleY) {
+  return Porovnej(a, b, podleY ? tPoradi::podleY : tPoradi::podleX);
+}
+
+// A point's place in the order `poradi` as one unsigned number: flipping the sign bit maps the
+// signed range onto the unsigned one in order, and the coordinate compared first goes into the
+// high half. Two such numbers compare exactly as Porovnej compares the points (the sort scans
+// these instead of following element references).
+inline std::uint64_t KlicPoradi(tBod b, tPoradi poradi) {
+  auto posun = [](std::int32_t v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
+  const bool y = poradi == podleY;
+  const std::uint32_t prvni = posun(y ? b.y : b.x);
+  const std::uint32_t druhy = posun(y ? b.x : b.y);
+  return (std::uint64_t{prvni} << 32) | druhy;
 }
 
 class tSeznam {
 public:
+  // A read-only walk over the elements, first to last (or back), never the sentinels. It never
+  // moves the cursor, so a walk can run beside the operations defined with the cursor without
+  // changing what they do. Invalidated only by unlinking the element it stands on.
+  class const_iterator {
+  public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = tBod;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const tBod*;
+    using reference = const tBod&;
+
+    const_iterator() = default;
+    reference operator*() const { return prvek->bod; }
+    pointer operator->() const { return &prvek->bod; }
+    const_iterator& operator++() {
+      prvek = prvek->dalsi;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator bylo = *this;
+      ++*this;
+      return bylo;
+    }
+    const_iterator& operator--() {
+      prvek = prvek->predchozi;
+      return *this;
+    }
+    const_iterator operator--(int) {
+      const_iterator bylo = *this;
+      --*this;
+      return bylo;
+    }
+    friend bool operator==(const_iterator, const_iterator) = default;
+
+  private:
+    friend class tSeznam;
+    explicit const_iterator(const tPrvek* p) : prvek(p) {}
+    const tPrvek* prvek = nullptr;
+  };
+
   POUZIJ_BAZEN
   tSeznam();
   ~tSeznam();
@@ -108,13 +170,25 @@ public:
   // A new list with copies of the points of `a`, then of `b` (either may be null). The cursors of
   // `a` and `b` end on their last elements.
   static std::unique_ptr<tSeznam> Spoj(tSeznam* a, tSeznam* b);
-  // Steps the cursor over the following elements whose key (0: x, 1: y) equals `hodnota` and
-  // returns copies of their points. Another selector collects nothing and leaves the cursor.
+  // Steps the cursor over the following elements whose key (x for podleX, y for podleY) equals
+  // `hodnota` and returns copies of their points. With the raw selector, a value other than 0
+  // and 1 collects nothing and leaves the cursor.
+  std::unique_ptr<tSeznam> VyberStejne(std::int32_t hodnota, tPoradi klic);
   std::unique_ptr<tSeznam> VyberStejne(std::int32_t hodnota, std::uint8_t podle);
-  // Sorts in place by re-linking the elements; 0: by (x, y), otherwise by (y, x). The cursor ends
-  // on the last element. If gathering the elements fails for lack of memory, the list is left
-  // exactly as it was.
-  void Serad(std::uint8_t podle);
+  // Sorts in place by re-linking the elements. The cursor ends on the last element. If gathering
+  // the elements fails for lack of memory, the list is left exactly as it was. The raw selector:
+  // 0 is (x, y), any other value (y, x).
+  void Serad(tPoradi poradi);
+  void Serad(std::uint8_t podle) { Serad(podle == 0 ? podleX : podleY); }
+
+  const_iterator begin() const { return const_iterator(hlava->dalsi); }
+  const_iterator end() const { return const_iterator(ocas); }
+  // The element a walk of this list stands on, for the callers that keep element references
+  // (a tree's leaves) or set the cursor; only the list's owner, holding it as non-const, gets it.
+  tPrvek* Prvek(const_iterator it) {
+    SEZNAM_OVER(it.prvek != nullptr && it.prvek != ocas && it.prvek != hlava);
+    return const_cast<tPrvek*>(it.prvek);
+  }
 
   // Appends copies of the points of the elements from `od` on, following `dalsi`, while
   // `dal(bod)` holds and until the tail sentinel of their list; the cursor moves onto the last

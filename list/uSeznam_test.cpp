@@ -1,3 +1,5 @@
+#include "body.h"
+#include "kontrolaSeznamu.h"
 #include "uSeznam.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +16,18 @@ namespace {
 constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
 
-std::vector<tBod> Body(tSeznam& s) {
-  std::vector<tBod> body;
-  for (tPrvek* p = s.Prvni(); !s.JePrazdny(); p = s.Dalsi()) {
-    body.push_back(p->bod);
-    if (s.JeKonec()) break;
-  }
-  return body;
-}
+using testy::Body;
+using testy::Napln;
+using testy::Prvky;
 
-void Napln(tSeznam& s, const std::vector<tBod>& body) {
-  for (tBod b : body) s.Pridej(b);
-}
+// The raw selectors of the published operations, as the window's choice passes them.
+constexpr std::uint8_t poX = 0;
+constexpr std::uint8_t poY = 1;
 
-// Walks the raw links both ways: forwards from the first element to the tail sentinel, then
-// backwards from the last element to the head sentinel. Every link must be mirrored, the count
-// must match, and the tail sentinel must read as the largest point.
+// Links both ways, the walks and the sentinels (which read as the largest point).
 void OverTvar(tSeznam& s) {
-  tPrvek* p = s.Prvni();
-  std::vector<tPrvek*> tam;
-  while (p->dalsi != nullptr) {
-    tam.push_back(p);
-    ASSERT_EQ(p->dalsi->predchozi, p);
-    p = p->dalsi;
-  }
-  tPrvek* ocas = p;
-  EXPECT_EQ(ocas->bod, (tBod{MAX, MAX}));
-  ASSERT_EQ(static_cast<std::int32_t>(tam.size()), s.DejPocet());
-  std::vector<tPrvek*> zpet;
-  for (tPrvek* q = ocas->predchozi; q->predchozi != nullptr; q = q->predchozi) zpet.push_back(q);
-  std::reverse(zpet.begin(), zpet.end());
-  EXPECT_EQ(tam, zpet);
+  std::vector<tPrvek*> prvky;
+  EXPECT_TRUE(kontrola::KontrolujSeznam(s, prvky));
 }
 
 TEST(Seznam, NovyAPrvniBod) {
@@ -65,6 +48,23 @@ TEST(Seznam, NovyAPrvniBod) {
   OverTvar(s);
 }
 
+// The read-only walk shows exactly the elements, never a sentinel, and leaves the cursor alone.
+TEST(Seznam, PruchodNehybeKurzoremANeukazujeStrazce) {
+  tSeznam s;
+  EXPECT_EQ(s.begin(), s.end());
+  Napln(s, {{1, 1}, {MAX, MAX}, {2, 2}});
+  s.Prvni();
+  std::vector<tBod> tam(s.begin(), s.end());
+  EXPECT_EQ(tam, (std::vector<tBod>{{1, 1}, {MAX, MAX}, {2, 2}}));
+  std::vector<tBod> zpet;
+  for (auto it = s.end(); it != s.begin();) zpet.push_back(*--it);
+  EXPECT_EQ(zpet, (std::vector<tBod>{{2, 2}, {MAX, MAX}, {1, 1}}));
+  tBod b{};
+  s.AktualniBod(b);
+  EXPECT_EQ(b, (tBod{1, 1})); // where Prvni put it
+  EXPECT_EQ(s.Prvek(s.begin()), s.Prvni());
+}
+
 TEST(Seznam, KurzorStojiNaPridanem) {
   tSeznam s;
   Napln(s, {{1, 1}, {2, 2}, {3, 3}});
@@ -76,8 +76,7 @@ TEST(Seznam, KurzorStojiNaPridanem) {
   s.DalsiBod(b);
   EXPECT_EQ(b, (tBod{2, 2}));
   // Vynuluj hands the elements to the caller, who links them again (as the sort does).
-  std::vector<tPrvek*> prvky;
-  for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) prvky.push_back(p);
+  const std::vector<tPrvek*> prvky = Prvky(s);
   s.Vynuluj();
   EXPECT_TRUE(s.JePrazdny());
   OverTvar(s);
@@ -189,17 +188,18 @@ TEST(Spoj, KopirujeObaSeznamyZaSebou) {
 TEST(PridejKopie, KopirujeDokudPlatiANeprejdeKonec) {
   tSeznam zdroj;
   Napln(zdroj, {{1, 5}, {2, 5}, {3, 6}, {MAX, MAX}});
-  tPrvek* prvni = zdroj.Prvni();
-  tPrvek* treti = prvni->dalsi->dalsi;
+  const std::vector<tPrvek*> e = Prvky(zdroj);
+  tPrvek* prvni = e[0];
+  tPrvek* treti = e[2];
 
   tSeznam cil;
   Napln(cil, {{9, 9}});
-  EXPECT_EQ(cil.PridejKopie(prvni, [](tBod b) { return b.y == 5; }), prvni->dalsi);
+  EXPECT_EQ(cil.PridejKopie(prvni, [](tBod b) { return b.y == 5; }), e[1]);
   EXPECT_EQ(Body(cil), (std::vector<tBod>{{9, 9}, {1, 5}, {2, 5}}));
   OverTvar(cil);
 
   // Always true: up to and including the last element, not the sentinel after it.
-  EXPECT_EQ(cil.PridejKopie(treti, [](tBod) { return true; }), treti->dalsi);
+  EXPECT_EQ(cil.PridejKopie(treti, [](tBod) { return true; }), e[3]);
   EXPECT_EQ(Body(cil), (std::vector<tBod>{{9, 9}, {1, 5}, {2, 5}, {3, 6}, {MAX, MAX}}));
   tBod b{};
   cil.AktualniBod(b);
@@ -231,9 +231,8 @@ TEST_P(VyberStejne, SbiraZbytekBehuAPosouvaKurzor) {
   const PripadVyberu& p = GetParam();
   tSeznam s;
   Napln(s, p.body);
-  std::vector<tPrvek*> prvky;
-  for (tPrvek* q = s.Prvni(); q->dalsi != nullptr; q = q->dalsi) prvky.push_back(q);
-  s.NastavAktualni(prvky[p.kurzor]);
+  const std::vector<tPrvek*> prvky = Prvky(s);
+  s.NastavAktualni(prvky[static_cast<std::size_t>(p.kurzor)]);
 
   auto vysledek = s.VyberStejne(p.hodnota, p.podle);
 
@@ -246,13 +245,12 @@ TEST_P(VyberStejne, SbiraZbytekBehuAPosouvaKurzor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pripady, VyberStejne,
-    testing::Values(PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 1, podleX, {{1, 6}}, 1},
-                    PripadVyberu{
-                        {{1, 5}, {1, 6}, {2, 5}}, 2, 2, podleX, {}, 2},     // cursor on the last
-                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 1, 2, {}, 0}, // unknown selector
-                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 5, podleX, {}, 0}, // next key differs
-                    PripadVyberu{{{0, 4}, {1, 4}, {2, 4}}, 0, 4, podleY, {{1, 4}, {2, 4}}, 2},
-                    PripadVyberu{{{MAX, MAX}, {MAX, MAX}}, 0, MAX, podleX, {{MAX, MAX}}, 1}));
+    testing::Values(PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 1, poX, {{1, 6}}, 1},
+                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 2, 2, poX, {}, 2}, // cursor on the last
+                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 1, 2, {}, 0},   // unknown selector
+                    PripadVyberu{{{1, 5}, {1, 6}, {2, 5}}, 0, 5, poX, {}, 0}, // next key differs
+                    PripadVyberu{{{0, 4}, {1, 4}, {2, 4}}, 0, 4, poY, {{1, 4}, {2, 4}}, 2},
+                    PripadVyberu{{{MAX, MAX}, {MAX, MAX}}, 0, MAX, poX, {{MAX, MAX}}, 1}));
 
 // --- Porovnej, Znamenko ---------------------------------------------------------------------
 
@@ -288,6 +286,26 @@ TEST(Znamenko, NaKrajichRozsahu) {
   EXPECT_EQ(Znamenko(-1, 0), -1);
 }
 
+// The sort's packed keys are the point order itself: for every pair of points made of values at
+// and next to both ends of the range, the keys compare as Porovnej does, in both orders.
+TEST(KlicPoradi, PorovnavaJakoPorovnej) {
+  const std::vector<std::int32_t> hodnoty{MIN, MIN + 1, -1, 0, 1, MAX - 1, MAX};
+  std::vector<tBod> body;
+  for (std::int32_t x : hodnoty)
+    for (std::int32_t y : hodnoty) body.push_back({x, y});
+  for (tPoradi poradi : {podleX, podleY}) {
+    for (tBod a : body) {
+      for (tBod b : body) {
+        const std::uint64_t ka = KlicPoradi(a, poradi);
+        const std::uint64_t kb = KlicPoradi(b, poradi);
+        const int klice = (ka > kb) - (ka < kb);
+        ASSERT_EQ(klice, Porovnej(a, b, poradi))
+            << "(" << a.x << ", " << a.y << ") vs (" << b.x << ", " << b.y << ")";
+      }
+    }
+  }
+}
+
 // --- Serad ----------------------------------------------------------------------------------
 
 struct PripadRazeni {
@@ -309,19 +327,19 @@ TEST_P(Serad, DavaOcekavanePoradi) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pripady, Serad,
-    testing::Values(PripadRazeni{{}, podleX, {}},
-                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, podleX, {{3, 2}, {3, 9}, {5, 1}}},
-                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, podleY, {{5, 1}, {3, 2}, {3, 9}}},
+    testing::Values(PripadRazeni{{}, poX, {}},
+                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, poX, {{3, 2}, {3, 9}, {5, 1}}},
+                    PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, poY, {{5, 1}, {3, 2}, {3, 9}}},
                     PripadRazeni{{{5, 1}, {3, 9}, {3, 2}}, 7, {{5, 1}, {3, 2}, {3, 9}}},
                     PripadRazeni{{{MAX, 0}, {MIN, 0}, {0, MAX}, {0, MIN}},
-                                 podleX,
+                                 poX,
                                  {{MIN, 0}, {0, MIN}, {0, MAX}, {MAX, 0}}}));
 
 TEST(Serad, JedenPrvekZustavaAKurzorNaNem) {
   tSeznam s;
   s.Pridej({8, 8});
   tPrvek* prvek = s.Prvni();
-  s.Serad(podleY);
+  s.Serad(poY);
   EXPECT_EQ(s.Prvni(), prvek);
   EXPECT_TRUE(s.JeKonec());
 }
@@ -331,7 +349,7 @@ TEST(Serad, DvaStejneBodyProhodi) {
   Napln(s, {{4, 4}, {4, 4}});
   tPrvek* a = s.Prvni();
   tPrvek* b = s.Dalsi();
-  s.Serad(podleX);
+  s.Serad(poX);
   EXPECT_EQ(s.Prvni(), b);
   EXPECT_EQ(s.Dalsi(), a);
 }
@@ -363,14 +381,11 @@ TEST(Serad, PrestavujeStejnePrvkyJakoDoslovnyQuicksort) {
       const std::int32_t y = gen() % 5 == 0 ? MIN : static_cast<std::int32_t>(gen() % rozsah);
       s.Pridej({x, y});
     }
-    for (std::uint8_t podle : {podleX, podleY, podleX}) {
-      tA ocekavane;
-      for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) ocekavane.push_back(p);
+    for (std::uint8_t podle : {poX, poY, poX}) {
+      tA ocekavane = Prvky(s);
       SeradDoslova(ocekavane, 0, static_cast<std::int64_t>(ocekavane.size()) - 1, podle != 0);
       s.Serad(podle);
-      tA skutecne;
-      for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) skutecne.push_back(p);
-      EXPECT_EQ(skutecne, ocekavane);
+      EXPECT_EQ(Prvky(s), ocekavane);
     }
   }
 }
@@ -394,7 +409,7 @@ TEST(Serad, UsporadaneVstupy) {
     SCOPED_TRACE(testing::Message() << "input " << v);
     tSeznam s;
     Napln(s, vstupy[v]);
-    s.Serad(podleX);
+    s.Serad(poX);
     std::vector<tBod> ocekavane = vstupy[v];
     std::sort(ocekavane.begin(), ocekavane.end(),
               [](tBod a, tBod b) { return Porovnej(a, b, false) < 0; });
@@ -421,25 +436,25 @@ TEST(Serad, OdpovidaStdSortNaNahodnychSeznamech) {
       std::vector<tBod> body(static_cast<std::size_t>(n));
       for (tBod& b : body) b = {hodnota(), hodnota()};
 
-      for (std::uint8_t podle : {podleX, podleY}) {
+      for (std::uint8_t podle : {poX, poY}) {
         tSeznam s;
         Napln(s, body);
-        std::set<tPrvek*> pred;
-        for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) pred.insert(p);
+        const std::vector<tPrvek*> prvkyPred = Prvky(s);
+        const std::set<tPrvek*> pred(prvkyPred.begin(), prvkyPred.end());
 
         s.Serad(podle);
 
         std::vector<tBod> ocekavane = body;
         std::sort(ocekavane.begin(), ocekavane.end(), [podle](tBod a, tBod b) {
-          return podle == podleX ? std::pair(a.x, a.y) < std::pair(b.x, b.y)
-                                 : std::pair(a.y, a.x) < std::pair(b.y, b.x);
+          return podle == poX ? std::pair(a.x, a.y) < std::pair(b.x, b.y)
+                              : std::pair(a.y, a.x) < std::pair(b.y, b.x);
         });
         EXPECT_TRUE(s.JeKonec()); // the cursor stands on the last element
         tBod posledni{};
         s.AktualniBod(posledni);
         EXPECT_EQ(posledni, ocekavane.back());
-        std::set<tPrvek*> po;
-        for (tPrvek* p = s.Prvni(); p->dalsi != nullptr; p = p->dalsi) po.insert(p);
+        const std::vector<tPrvek*> prvkyPo = Prvky(s);
+        const std::set<tPrvek*> po(prvkyPo.begin(), prvkyPo.end());
         EXPECT_EQ(pred, po);
         EXPECT_EQ(Body(s), ocekavane);
         OverTvar(s);

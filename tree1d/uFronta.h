@@ -8,6 +8,11 @@
 //
 // Shape: `hlava` is a sentinel (no node, key 0); the front pair is `hlava->dalsi`; `konec` is the
 // back element, `hlava` itself when the queue is empty. Every operation is constant time.
+//
+// Both trees pair their levels with the same two routines below (`DalsiUroven`, `Koren`): each
+// level is a new queue, drained completely into the next one; a pair gets a parent queued with
+// the right node's key, the largest below it, and the odd last node of a level goes up as the
+// caller says (unchanged, or under a single-child parent).
 #pragma once
 
 #include "uSeznam.h"
@@ -74,3 +79,39 @@ private:
   tPrvekFronty* konec;
   std::int32_t pocet;
 };
+
+// One level of a bottom-up build: drains `uroven` front to back into a new queue. Each pair
+// (A, kA), (B, kB) becomes `rodic(A, kA, B)`, queued with kB; the odd last node becomes
+// `lichy(A, kA)`, queued with kA. Every node stays owned by a queue or a local until linked, so a
+// throw from either callback releases everything.
+template <class Uzel, class Rodic, class Lichy>
+std::unique_ptr<tFrontaObecna<Uzel>> DalsiUroven(tFrontaObecna<Uzel>& uroven, Rodic rodic,
+                                                 Lichy lichy) {
+  auto dalsi = std::make_unique<tFrontaObecna<Uzel>>();
+  while (!uroven.JePrazdna()) {
+    std::unique_ptr<Uzel> a;
+    std::int32_t klicA = 0;
+    uroven.Vyjmi(a, klicA);
+    if (uroven.JePrazdna()) {
+      dalsi->Vloz(lichy(std::move(a), klicA), klicA); // the last of its level: key never read
+      break;
+    }
+    std::unique_ptr<Uzel> b;
+    std::int32_t klicB = 0;
+    uroven.Vyjmi(b, klicB);
+    dalsi->Vloz(rodic(std::move(a), klicA, std::move(b)), klicB);
+  }
+  return dalsi;
+}
+
+// Builds level after level over a non-empty queue, an odd last node going up unchanged, until
+// one node is left: the root.
+template <class Uzel, class Rodic>
+std::unique_ptr<Uzel> Koren(std::unique_ptr<tFrontaObecna<Uzel>> uroven, Rodic rodic) {
+  auto bezeZmeny = [](std::unique_ptr<Uzel> uzel, std::int32_t) { return uzel; };
+  while (uroven->DejPocet() > 1) uroven = DalsiUroven(*uroven, rodic, bezeZmeny);
+  std::unique_ptr<Uzel> koren;
+  std::int32_t klic = 0;
+  uroven->Vyjmi(koren, klic);
+  return koren;
+}

@@ -1,24 +1,23 @@
 #include "uStrom.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 tUzel::~tUzel() = default;
 
 namespace {
-// Moves the cursor from `e`, where it stands, to the last element of e's run of equal y: what
-// VyberStejne(y, podleY) does, without copying the run. With `hlidat`, it also checks that the
-// list is in (y, x) order along the way.
-tPrvek* PreskocBeh(tSeznam& seznam, tPrvek* e, bool hlidat) {
-  while (!seznam.JeKonec()) {
-    const tBod& dalsi = e->dalsi->bod;
-    if (hlidat && Porovnej(e->bod, dalsi, true) > 0)
+// The first element after the run of equal y that `od` starts (the end of the list when the run
+// is last); with `hlidat`, checks on the way that each step keeps the (y, x) order.
+tSeznam::const_iterator ZaBehem(const tSeznam& seznam, tSeznam::const_iterator od, bool hlidat) {
+  const std::int32_t y = od->y;
+  for (auto pred = od++; od != seznam.end(); pred = od++) {
+    if (hlidat && Porovnej(*pred, *od, podleY) > 0)
       throw std::invalid_argument("Seznam stromu není seřazen podle (y, x)");
-    if (dalsi.y != e->bod.y) break;
-    e = seznam.Dalsi();
+    if (od->y != y) break;
   }
-  return e;
+  return od;
 }
 } // namespace
 
@@ -58,50 +57,35 @@ void tStrom::Postav(bool seradit) {
   if (seznam->JePrazdny()) return;
   if (seradit) seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
 
-  auto fronta = std::make_unique<tFronta>();
-  tPrvek* q = seznam->Prvni();
-  for (;;) {
-    // Skip the rest of q's run, then take the next run's first element, if any.
-    // The check of the order also covers the step from each run to the next one.
-    PreskocBeh(*seznam, q, !seradit);
-    tPrvek* p = seznam->JeKonec() ? nullptr : seznam->Dalsi();
-    if (p != nullptr) PreskocBeh(*seznam, p, !seradit);
-
+  // The leaves, from the runs of equal y, two runs a leaf. The check of the order also covers
+  // the step from each run to the next one.
+  auto listy = std::make_unique<tFronta>();
+  for (auto it = seznam->begin(); it != seznam->end();) {
+    tPrvek* q = seznam->Prvek(it);
+    it = ZaBehem(*seznam, it, !seradit);
+    tPrvek* p = nullptr;
+    if (it != seznam->end()) {
+      p = seznam->Prvek(it);
+      it = ZaBehem(*seznam, it, !seradit);
+    }
     auto list = std::make_unique<tList>();
     list->klic = q->bod.y;
     list->prvni = q;
     list->druhy = p;
     // The largest y the leaf covers; the key of the very last leaf is never read.
-    fronta->Vloz(std::move(list), p != nullptr ? p->bod.y : q->bod.y);
-
-    if (seznam->JeKonec()) break;
-    q = seznam->Dalsi();
+    listy->Vloz(std::move(list), p != nullptr ? p->bod.y : q->bod.y);
   }
+  // Skipping the runs with the cursor would have left it on the last element.
+  seznam->NastavAktualni(seznam->Prvek(std::prev(seznam->end())));
 
-  while (fronta->DejPocet() > 1) {
-    auto dalsiUroven = std::make_unique<tFronta>();
-    while (!fronta->JePrazdna()) {
-      std::unique_ptr<tUzel> a;
-      std::int32_t klicA;
-      fronta->Vyjmi(a, klicA);
-      if (fronta->JePrazdna()) {
-        dalsiUroven->Vloz(std::move(a), klicA); // the odd node goes up without a parent
-        break;
-      }
-      std::unique_ptr<tUzel> b;
-      std::int32_t klicB;
-      fronta->Vyjmi(b, klicB);
-      auto uzel = std::make_unique<tUzel>();
-      uzel->levy = std::move(a);
-      uzel->pravy = std::move(b);
-      uzel->klic = klicA; // the largest y of the left subtree
-      dalsiUroven->Vloz(std::move(uzel), klicB);
-    }
-    fronta = std::move(dalsiUroven); // the drained level is released here
-  }
-
-  std::int32_t klic;
-  fronta->Vyjmi(koren, klic);
+  koren = Koren(std::move(listy),
+                [](std::unique_ptr<tUzel> a, std::int32_t klicA, std::unique_ptr<tUzel> b) {
+                  auto uzel = std::make_unique<tUzel>();
+                  uzel->levy = std::move(a);
+                  uzel->pravy = std::move(b);
+                  uzel->klic = klicA; // the largest y of the left subtree
+                  return uzel;
+                });
 }
 
 tPrvek* tStrom::VListu(const tUzel* list, std::int32_t a) {

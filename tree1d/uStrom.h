@@ -15,6 +15,10 @@
 // from a `std::unique_ptr`, owns it. A referred-to list must outlive the tree and must not be
 // re-ordered while the tree is used: the leaves point at its elements. Reports move the list's
 // cursor and change nothing else.
+//
+// Complexity: a build over n points with d distinct y is one sort (n log n; none for a list given
+// as sorted, which is checked in one pass), one pass over the list and about d node allocations.
+// A report of k points is one descent of about log2 d steps plus k copies.
 #pragma once
 
 #include "uFronta.h"
@@ -52,7 +56,6 @@ struct tList : tUzel {
   tPrvek* druhy = nullptr; // first element of the run of the second y value, or null
 };
 
-using tPrvekFronty = tPrvekFrontyObecny<tUzel>;
 using tFronta = tFrontaObecna<tUzel>;
 
 class tStrom {

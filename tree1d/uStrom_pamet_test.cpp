@@ -1,9 +1,9 @@
 // A build that runs out of memory half-way must release everything it allocated and leave the
 // list whole. Each test fails every allocation of a build in turn (testAlokator.h) and counts what
 // is left alive.
+#include "kontrolaStromu.h"
 #include "testAlokator.h"
 #include "uStrom.h"
-#include "uStrom_kontrola.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
+#include "body.h"
+#include "kontrolaStromu.h"
 #include "uStrom.h"
-#include "uStrom_kontrola.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,8 @@ namespace {
 constexpr std::int32_t nejmene = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t nejvic = std::numeric_limits<std::int32_t>::max();
 
-std::vector<tBod> Body(tSeznam& s) {
-  std::vector<tBod> body;
-  if (s.JePrazdny()) return body;
-  tBod b;
-  s.PrvniBod(b);
-  body.push_back(b);
-  while (!s.JeKonec()) {
-    s.DalsiBod(b);
-    body.push_back(b);
-  }
-  return body;
-}
-
-void Napln(tSeznam& s, const std::vector<tBod>& body) {
-  for (tBod b : body) s.Pridej(b);
-}
+using testy::Body;
+using testy::Napln;
 
 std::string Text(tBod b) {
   return "(" + std::to_string(b.x) + "," + std::to_string(b.y) + ")";
@@ -349,7 +336,6 @@ INSTANTIATE_TEST_SUITE_P(Strom, StromProtiOrakulu,
                            return std::string();
                          });
 
-
 // Many trees reporting together append what each would append alone, tree after tree: also
 // across the batches the descents are made in, with empty trees and trees of one point among
 // them, and with the same tree asked twice.
@@ -358,8 +344,9 @@ TEST(StromyNajednou, JakoKazdyZvlast) {
   std::vector<std::unique_ptr<tSeznam>> seznamy;
   std::vector<std::unique_ptr<tStrom>> stromy;
   for (int i = 0; i < 150; ++i) {
-    const int n = i % 7 == 0 ? 0 : i % 5 == 0 ? 1 : std::uniform_int_distribution<int>(2, 300)(
-                                                          g.nahoda);
+    const int n = i % 7 == 0   ? 0
+                  : i % 5 == 0 ? 1
+                               : std::uniform_int_distribution<int>(2, 300)(g.nahoda);
     std::vector<tBod> body;
     for (int j = 0; j < n; ++j) body.push_back({g.Hodnota(), g.Hodnota()});
     seznamy.push_back(std::make_unique<tSeznam>());

@@ -20,27 +20,23 @@
 
 namespace {
 
-// The secondary tree over a new list of copies of the points of `a` and then of `b` (either may
+// The secondary tree over a new list of copies of the points of `a` and then of `b` (which may
 // be null), sorted by (y, x). Both lists are in that order already, being the lists of trees, so
 // one merge makes the order that copying and sorting would: the same points in the same order,
 // since (y, x) orders points completely and equal points are indistinguishable. The copies are
 // made in list order, so a report walks neighbouring memory.
-std::unique_ptr<tStrom> StromNadKopii(tSeznam* a, tSeznam* b) {
+std::unique_ptr<tStrom> StromNadKopii(const tSeznam& a, const tSeznam* b) {
   auto kopie = std::make_unique<tSeznam>();
-  tPrvek* p = a != nullptr && !a->JePrazdny() ? a->Prvni() : nullptr;
-  tPrvek* q = b != nullptr && !b->JePrazdny() ? b->Prvni() : nullptr;
-  // The tail sentinel is the one element whose `dalsi` is null.
-  while (p != nullptr && q != nullptr) {
-    if (Porovnej(q->bod, p->bod, true) < 0) {
-      kopie->Pridej(q->bod);
-      q = q->dalsi->dalsi != nullptr ? q->dalsi : nullptr;
-    } else {
-      kopie->Pridej(p->bod);
-      p = p->dalsi->dalsi != nullptr ? p->dalsi : nullptr;
-    }
+  auto p = a.begin();
+  tSeznam::const_iterator q, konecB;
+  if (b != nullptr) {
+    q = b->begin();
+    konecB = b->end();
   }
-  for (; p != nullptr; p = p->dalsi->dalsi != nullptr ? p->dalsi : nullptr) kopie->Pridej(p->bod);
-  for (; q != nullptr; q = q->dalsi->dalsi != nullptr ? q->dalsi : nullptr) kopie->Pridej(q->bod);
+  // On equal points the left child's copy comes first, as in a copy of a followed by b.
+  while (p != a.end() && q != konecB) kopie->Pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
+  for (; p != a.end(); ++p) kopie->Pridej(*p);
+  for (; q != konecB; ++q) kopie->Pridej(*q);
   return std::make_unique<tStrom>(std::move(kopie), tStrom::tSerazeny{});
 }
 
@@ -66,47 +62,36 @@ void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
   }
 }
 
-// Drains `z` into `na`, one level up: pairs of nodes get a parent whose tree holds copies of both
-// children's points. The odd last node gets a single-child parent on the first level (so that
-// every leaf has an inner parent) and goes up unchanged on higher levels.
-void PostavUroven(t2Fronta& z, t2Fronta& na, bool prvniUroven) {
-  while (!z.JePrazdna()) {
-    std::unique_ptr<t2Uzel> a;
-    std::int32_t kA = 0;
-    z.Vyjmi(a, kA);
-    if (z.JePrazdna()) {
-      if (!prvniUroven) {
-        na.Vloz(std::move(a), kA);
-        return;
-      }
-      // Its own copy of the leaf's points: a second tree over the leaf's own list would re-order
-      // that list under the leaf's tree (sorting may swap equal points), leaving the leaf's tree
-      // pointing into the middle of a run of repeated points.
-      auto uzel = std::make_unique<t2Uzel>();
-      uzel->strom = StromNadKopii(&a->strom->DejSeznam(), nullptr);
-      uzel->klic = kA;
-      uzel->levy = std::move(a);
-      na.Vloz(std::move(uzel), kA); // the last of its level: this key is never read
-      return;
-    }
-    std::unique_ptr<t2Uzel> b;
-    std::int32_t kB = 0;
-    z.Vyjmi(b, kB);
-    auto uzel = std::make_unique<t2Uzel>();
-    uzel->strom = StromNadKopii(&a->strom->DejSeznam(), &b->strom->DejSeznam());
-    uzel->klic = kA;
-    uzel->levy = std::move(a);
-    uzel->pravy = std::move(b);
-    na.Vloz(std::move(uzel), kB);
-  }
+// The parent of a pair: its tree holds copies of both children's points.
+std::unique_ptr<t2Uzel> Rodic(std::unique_ptr<t2Uzel> a, std::int32_t klicA,
+                              std::unique_ptr<t2Uzel> b) {
+  auto uzel = std::make_unique<t2Uzel>();
+  uzel->strom = StromNadKopii(a->strom->DejSeznam(), &b->strom->DejSeznam());
+  uzel->klic = klicA;
+  uzel->levy = std::move(a);
+  uzel->pravy = std::move(b);
+  return uzel;
+}
+
+// The odd last leaf of the first level (or the only one) gets a single-child parent, so that
+// every leaf has an inner parent. Its tree is over its own copy of the leaf's points: a second
+// tree over the leaf's own list would re-order that list under the leaf's tree (sorting may swap
+// equal points), leaving the leaf's tree pointing into the middle of a run of repeated points.
+std::unique_ptr<t2Uzel> JedinyRodic(std::unique_ptr<t2Uzel> list, std::int32_t klic) {
+  auto uzel = std::make_unique<t2Uzel>();
+  uzel->strom = StromNadKopii(list->strom->DejSeznam(), nullptr);
+  uzel->klic = klic;
+  uzel->levy = std::move(list);
+  return uzel;
 }
 
 // The descent in x from `n` while both bounds lie on the same side of the key (x <= klic is the
-// left side): the first node where x1 <= klic < x2, or the leaf where the path ends.
+// left side): the first node where x1 <= klic < x2, or the leaf where the path ends. An inverted
+// range (x1 > x2) never parts that way and runs down to a leaf, which then holds no x of it.
 t2Uzel* Rozdeleni(t2Uzel* n, std::int32_t x1, std::int32_t x2) {
   while (n != nullptr && !n->JeList()) {
     const std::int32_t k = n->klic;
-    if (Znamenko(x1, k) != Znamenko(x2, k) && !(x1 <= k && x2 <= k)) break;
+    if ((x1 <= k) != (x2 <= k)) break;
     if (x1 <= k)
       n = n->levy.get();
     else
@@ -122,21 +107,10 @@ t2Uzel::~t2Uzel() = default;
 t2Strom::t2Strom(tSeznam& seznam) {
   if (seznam.JePrazdny()) return;
   seznam.Serad(podleX);
-
-  // Two queues take turns: the level being read is drained completely into the other one.
-  t2Fronta prvni;
-  t2Fronta druha;
-  t2Fronta* z = &prvni;
-  t2Fronta* na = &druha;
-  PostavListy(seznam, *z);
-  bool prvniUroven = true;
-  while (prvniUroven || z->DejPocet() > 1) {
-    PostavUroven(*z, *na, prvniUroven);
-    prvniUroven = false;
-    std::swap(z, na);
-  }
-  std::int32_t klic = 0;
-  z->Vyjmi(koren, klic);
+  auto listy = std::make_unique<t2Fronta>();
+  PostavListy(seznam, *listy);
+  // The first level is always built, even over a single leaf; higher levels promote an odd node.
+  koren = Koren(DalsiUroven(*listy, Rodic, JedinyRodic), Rodic);
 }
 
 t2Strom::~t2Strom() = default;

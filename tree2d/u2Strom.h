@@ -16,6 +16,13 @@
 // Ownership: the tree owns its nodes; each node owns its secondary tree, which owns the list of
 // copies of the points below the node. The tree keeps no reference to the list it was built from:
 // that list is only sorted (by (x, y)) and read.
+//
+// Complexity: over n points with d distinct x the tree is about log2 d + 2 levels high and holds
+// one copy of every point a level, about n (log2 d + 2) elements. The build sorts the input once
+// (n log n) and makes each node's list by merging its children's sorted lists, linear in the
+// points below it: n log d in all. A query takes one descent and two walks of at most the
+// height, one secondary descent (log n) for each subtree it asks, and one copy of each of the k
+// points it reports: about log² n + k.
 #pragma once
 
 #include "uFronta.h"
@@ -50,7 +57,6 @@ struct t2List : t2Uzel {
   t2List() : t2Uzel(true) {}
 };
 
-using t2PrvekFronty = tPrvekFrontyObecny<t2Uzel>;
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
 class t2Strom {

@@ -5,6 +5,8 @@
 // Coordinates come mostly from small ranges (so that points repeat and columns fill up) and from
 // both ends of the 32-bit range, where a comparison that subtracts or a bound that is off by one
 // shows itself; the rest are raw 32-bit values.
+#include "body.h"
+#include "orakulum.h"
 #include "u2Strom.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -14,7 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,25 +45,9 @@ std::int32_t Souradnice(FuzzedDataProvider& d) {
   std::abort();
 }
 
-bool PredXY(tBod a, tBod b) {
-  return Porovnej(a, b, false) < 0;
-}
-bool PredYX(tBod a, tBod b) {
-  return Porovnej(a, b, true) < 0;
-}
-
-// The points of a list, read with its cursor; the count must agree.
-std::vector<tBod> Body(tSeznam& s) {
-  std::vector<tBod> v;
-  if (!s.JePrazdny()) {
-    tBod b;
-    s.PrvniBod(b);
-    v.push_back(b);
-    while (!s.JeKonec()) {
-      s.DalsiBod(b);
-      v.push_back(b);
-    }
-  }
+// The points of a list; the count must agree.
+std::vector<tBod> Body(const tSeznam& s) {
+  std::vector<tBod> v = testy::Body(s);
   if (static_cast<std::int64_t>(v.size()) != s.DejPocet()) Chyba("count of a list", 0, 0, 0, 0);
   return v;
 }
@@ -71,26 +57,11 @@ int Vyska(const t2Uzel* n) {
   return 1 + std::max(Vyska(n->levy.get()), Vyska(n->pravy.get()));
 }
 
-void Over(t2Strom& strom, const std::vector<tBod>& serazene, int vyska, std::int32_t x1,
+void Over(t2Strom& strom, const std::vector<tBod>& body, int vyska, std::int32_t x1,
           std::int32_t x2, std::int32_t y1, std::int32_t y2) {
-  std::vector<tBod> nalezene = Body(*strom.Hledej(x1, x2, y1, y2));
-
-  int behu = nalezene.empty() ? 0 : 1;
-  std::map<std::int32_t, std::int32_t> posledniY;
-  for (std::size_t i = 0; i < nalezene.size(); ++i) {
-    const tBod b = nalezene[i];
-    if (i > 0 && PredYX(b, nalezene[i - 1])) ++behu;
-    auto [it, novy] = posledniY.try_emplace(b.x, b.y);
-    if (!novy && it->second > b.y) Chyba("a column out of y order", x1, x2, y1, y2);
-    it->second = b.y;
-  }
-  if (behu > 2 * vyska + 2) Chyba("more runs than contributions", x1, x2, y1, y2);
-
-  std::vector<tBod> ocekavane;
-  for (tBod b : serazene)
-    if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) ocekavane.push_back(b);
-  std::sort(nalezene.begin(), nalezene.end(), PredXY);
-  if (nalezene != ocekavane) Chyba("not the brute-force answer", x1, x2, y1, y2);
+  const std::string chyba =
+      testy::ChybaOdpovedi(body, vyska, Body(*strom.Hledej(x1, x2, y1, y2)), x1, x2, y1, y2);
+  if (!chyba.empty()) Chyba(chyba.c_str(), x1, x2, y1, y2);
 }
 
 } // namespace
@@ -104,8 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     body.push_back({x, Souradnice(d)});
   }
 
-  std::vector<tBod> serazene = body;
-  std::sort(serazene.begin(), serazene.end(), PredXY);
+  const std::vector<tBod> serazene = testy::SeradXY(body);
 
   auto vstup = std::make_unique<tSeznam>();
   for (tBod b : body) vstup->Pridej(b);
@@ -116,13 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((strom.DejKoren() == nullptr) != body.empty()) Chyba("root", 0, 0, 0, 0);
   const int vyska = Vyska(strom.DejKoren());
 
-  Over(strom, serazene, vyska, MIN, MAX, MIN, MAX);
+  Over(strom, body, vyska, MIN, MAX, MIN, MAX);
   for (int i = 0; i < 64 && d.remaining_bytes() > 0; ++i) {
     const std::int32_t x1 = Souradnice(d);
     const std::int32_t x2 = Souradnice(d);
     const std::int32_t y1 = Souradnice(d);
     const std::int32_t y2 = Souradnice(d);
-    Over(strom, serazene, vyska, x1, x2, y1, y2);
+    Over(strom, body, vyska, x1, x2, y1, y2);
   }
   return 0;
 }

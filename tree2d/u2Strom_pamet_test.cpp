@@ -3,6 +3,8 @@
 // (testAlokator.h) and counts what is left alive: under the address sanitizer, where the pools
 // are off, every allocation of the tree fails in turn, and the optimised build still checks that
 // the pools get back every block.
+#include "body.h"
+#include "orakulum.h"
 #include "testAlokator.h"
 #include "u2Strom.h"
 
@@ -26,23 +28,9 @@ using alokator::Zivych;
 const std::vector<tBod> body = {{5, 3}, {1, 1}, {2, 9}, {3, 3}, {5, 7}, {4, 5}, {4, 5},
                                 {3, 2}, {1, 8}, {5, 3}, {2, 4}, {1, 1}, {5, 9}};
 
-bool PredXY(tBod a, tBod b) {
-  return Porovnej(a, b, false) < 0;
-}
-
-std::vector<tBod> Serazene(tSeznam& s) {
-  std::vector<tBod> v;
-  if (!s.JePrazdny()) {
-    tBod b;
-    s.PrvniBod(b);
-    v.push_back(b);
-    while (!s.JeKonec()) {
-      s.DalsiBod(b);
-      v.push_back(b);
-    }
-  }
-  std::sort(v.begin(), v.end(), PredXY);
-  return v;
+// The points of a list in (x, y) order, whatever order it holds them in.
+std::vector<tBod> Serazene(const tSeznam& s) {
+  return testy::SeradXY(testy::Body(s));
 }
 
 // How many allocations pass through this program's allocator while `akce` runs.

@@ -1,5 +1,7 @@
+#include "body.h"
+#include "kontrolaStromu.h"
+#include "orakulum.h"
 #include "u2Strom.h"
-#include "uStrom_kontrola.h"
 
 #include <gtest/gtest.h>
 
@@ -19,38 +21,15 @@ namespace {
 constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
 
-bool PredXY(tBod a, tBod b) {
-  return Porovnej(a, b, false) < 0;
-}
-bool PredYX(tBod a, tBod b) {
-  return Porovnej(a, b, true) < 0;
-}
+using testy::HrubouSilou;
+using testy::NovySeznam;
+using testy::SeradXY;
 
-std::unique_ptr<tSeznam> NovySeznam(const std::vector<tBod>& body) {
-  auto s = std::make_unique<tSeznam>();
-  for (tBod b : body) s->Pridej(b);
-  return s;
-}
-
-// The points of a list in order, after checking its links both ways and its cursor walk.
+// The points of a list in order, after checking its links both ways and its walks.
 std::vector<tBod> Body(tSeznam& s) {
   std::vector<tPrvek*> prvky;
   EXPECT_TRUE(kontrola::KontrolujSeznam(s, prvky));
-  std::vector<tBod> body;
-  for (const tPrvek* p : prvky) body.push_back(p->bod);
-  return body;
-}
-std::vector<tBod> SeradXY(std::vector<tBod> body) {
-  std::sort(body.begin(), body.end(), PredXY);
-  return body;
-}
-
-std::vector<tBod> HrubouSilou(const std::vector<tBod>& body, std::int32_t x1, std::int32_t x2,
-                              std::int32_t y1, std::int32_t y2) {
-  std::vector<tBod> v;
-  for (tBod b : body)
-    if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) v.push_back(b);
-  return v;
+  return testy::Body(s);
 }
 
 // The primary tree written out: a leaf as its x, an inner node as [klic: left right], a
@@ -310,9 +289,6 @@ INSTANTIATE_TEST_SUITE_P(
                     MAX,
                     MAX,
                     {{MAX, MAX}}},
-        // Over x = 1 ... 5 (see the shape above) a query from 2 to 5 splits at the root: the left
-        // walk reports the node over 3 and 4, then the leaf 2; the right walk reaches the leaf 5
-        // through the promoted single-child node.
         // Over x = 1 ... 8, y = 9 - x, a query from 1 to 6: the right walk meets the node over
         // 5 to 8 with klic 6 = x2, goes left and reports the leaf 5 and then the leaf 6.
         DotazPripad{"OsmX_1az6",
@@ -322,6 +298,27 @@ INSTANTIATE_TEST_SUITE_P(
                     MIN,
                     MAX,
                     {{4, 5}, {3, 6}, {2, 7}, {1, 8}, {5, 4}, {6, 3}}},
+        // The same points, x from 1 to 4: x2 equals the root's klic 4, so both bounds lie left
+        // of it and the split is the node over 1 to 4 (klic 2), whose left walk reports the leaf
+        // 2 before the leaf 1. A split test that took x2 = klic for the right side would split
+        // at the root and give the points in another order.
+        DotazPripad{"OsmX_1az4",
+                    {{1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {8, 1}},
+                    1,
+                    4,
+                    MIN,
+                    MAX,
+                    {{2, 7}, {1, 8}, {3, 6}, {4, 5}}},
+        DotazPripad{"OsmX_5az8",
+                    {{1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {8, 1}},
+                    5,
+                    8,
+                    MIN,
+                    MAX,
+                    {{6, 3}, {5, 4}, {7, 2}, {8, 1}}},
+        // Over x = 1 ... 5 (see the shape above) a query from 2 to 5 splits at the root: the left
+        // walk reports the node over 3 and 4, then the leaf 2; the right walk reaches the leaf 5
+        // through the promoted single-child node.
         DotazPripad{"PetX_2az5",
                     {{5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}},
                     2,
@@ -462,31 +459,15 @@ struct Generator {
   }
 };
 
-// The result is the brute-force answer as a multiset, every link of it is sound, and it is made
-// of at most 2 * height + 2 contributions, each sorted by (y, x): the points of one x column
-// always come from one contribution, so they must be in y order, and the result splits into no
-// more (y, x)-sorted runs than there can be contributions.
+// The result is the brute-force answer, in the shape the walks give it (see ChybaOdpovedi), and
+// every link of it is sound.
 void OverDotaz(t2Strom& strom, const std::vector<tBod>& body, int vyska,
                const std::array<std::int32_t, 4>& o) {
   const auto [x1, x2, y1, y2] = o;
   SCOPED_TRACE("x " + std::to_string(x1) + " .. " + std::to_string(x2) + ", y " +
                std::to_string(y1) + " .. " + std::to_string(y2));
   auto r = strom.Hledej(x1, x2, y1, y2);
-  const std::vector<tBod> nalezene = Body(*r);
-  ASSERT_EQ(SeradXY(nalezene), SeradXY(HrubouSilou(body, x1, x2, y1, y2)));
-
-  int behu = nalezene.empty() ? 0 : 1;
-  std::map<std::int32_t, std::int32_t> posledniY;
-  for (std::size_t i = 0; i < nalezene.size(); ++i) {
-    const tBod b = nalezene[i];
-    if (i > 0 && PredYX(b, nalezene[i - 1])) ++behu;
-    auto [it, novy] = posledniY.try_emplace(b.x, b.y);
-    if (!novy) {
-      EXPECT_LE(it->second, b.y) << "column " << b.x << " out of y order";
-      it->second = b.y;
-    }
-  }
-  EXPECT_LE(behu, 2 * vyska + 2);
+  ASSERT_EQ(testy::ChybaOdpovedi(body, vyska, Body(*r), x1, x2, y1, y2), "");
 
   // Every point of the x-range lies below the split node.
   if (x1 <= x2 && !body.empty()) {

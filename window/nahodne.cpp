@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda, int poradi) {
+std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda,
+                              std::optional<tPoradi> poradi) {
   constexpr std::int32_t strana = stranaNahodnych;
   std::vector<tBod> body;
   body.reserve(static_cast<std::size_t>(std::max(pocet, 0)));
@@ -12,18 +13,19 @@ std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda, int pora
     const std::int32_t y = souradnice(nahoda);
     body.push_back({x, y});
   }
-  if (poradi != 0 && poradi != 1) return body;
+  if (!poradi) return body;
+  const bool podleXY = *poradi == podleX;
 
   // Over 0..99 the order is the order of the grid's cells, the coordinate compared first
   // choosing the row: counting the points of each cell and writing them out cell by cell gives
   // what sorting them would, in one pass instead of n log n comparisons.
   std::vector<std::int32_t> vBunce(strana * strana);
-  for (const tBod b : body) ++vBunce[poradi == 0 ? b.x * strana + b.y : b.y * strana + b.x];
+  for (const tBod b : body) ++vBunce[podleXY ? b.x * strana + b.y : b.y * strana + b.x];
   auto kam = body.begin();
   for (std::int32_t bunka = 0; bunka < strana * strana; ++bunka) {
     const std::int32_t prvni = bunka / strana;
     const std::int32_t druha = bunka % strana;
-    kam = std::fill_n(kam, vBunce[bunka], poradi == 0 ? tBod{prvni, druha} : tBod{druha, prvni});
+    kam = std::fill_n(kam, vBunce[bunka], podleXY ? tBod{prvni, druha} : tBod{druha, prvni});
   }
   return body;
 }

@@ -4,11 +4,13 @@
 #include "uSeznam.h"
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
 inline constexpr std::int32_t stranaNahodnych = 100; // coordinates 0..99
 
-// `pocet` points (none for a count below 1) drawn from `nahoda`. Order 0 puts them in (x, y)
-// order, 1 in (y, x) order, any other leaves them in the order they were drawn.
-std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda, int poradi);
+// `pocet` points (none for a count below 1) drawn from `nahoda`, put in the order `poradi`, or
+// left in the order they were drawn without one.
+std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda,
+                              std::optional<tPoradi> poradi);

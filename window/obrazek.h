@@ -25,9 +25,6 @@ public:
   // a square outside the canvas is left out.
   void Nakresli(const std::vector<tBod>& body, QRgb barva);
 
-  // The canvas as drawn; null while nothing has been drawn yet.
-  const QImage& Platno() const { return platno; }
-
 protected:
   void paintEvent(QPaintEvent* udalost) override;
 

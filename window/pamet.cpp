@@ -85,13 +85,11 @@ std::uint64_t OdhadStromu(std::int64_t pocet, std::uint64_t rozsahX, std::uint64
   return prvky + sekundarni * uzelBajty + primarni * primarniBajty;
 }
 
-std::uint64_t OdhadStromu(tSeznam& seznam) {
+std::uint64_t OdhadStromu(const tSeznam& seznam) {
   if (seznam.JePrazdny()) return 0;
-  tBod bod;
-  seznam.PrvniBod(bod);
-  std::int64_t minX = bod.x, maxX = bod.x, minY = bod.y, maxY = bod.y;
-  while (!seznam.JeKonec()) {
-    seznam.DalsiBod(bod);
+  std::int64_t minX = seznam.begin()->x, maxX = minX;
+  std::int64_t minY = seznam.begin()->y, maxY = minY;
+  for (const tBod bod : seznam) {
     minX = std::min<std::int64_t>(minX, bod.x);
     maxX = std::max<std::int64_t>(maxX, bod.x);
     minY = std::min<std::int64_t>(minY, bod.y);

@@ -23,8 +23,8 @@ std::uint64_t OdhadNahodnych(std::int64_t pocet);
 // `rozsahX` distinct integers and their y values `rozsahY` (a span bounds the number of distinct
 // values, and so the tree's depth and the size of every secondary tree).
 std::uint64_t OdhadStromu(std::int64_t pocet, std::uint64_t rozsahX, std::uint64_t rozsahY);
-// The same for the points of `seznam`, walked once for their spans (moves its cursor).
-std::uint64_t OdhadStromu(tSeznam& seznam);
+// The same for the points of `seznam`, walked once for their spans.
+std::uint64_t OdhadStromu(const tSeznam& seznam);
 
 // Throws std::bad_alloc when `potreba` exceeds `rozpocet`.
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);

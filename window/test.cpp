@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -30,18 +31,11 @@ std::int32_t CtiPocet(const QString& text) {
   return pocet;
 }
 
-// Copies the points of `seznam`, in list order, walking it with its cursor.
+// Copies the points of `seznam`, in list order. The display is defined as a walk with the
+// list's cursor, which it leaves on the last element; so does this.
 std::vector<tBod> Snimek(tSeznam& seznam) {
-  std::vector<tBod> body;
-  if (seznam.JePrazdny()) return body;
-  body.reserve(static_cast<std::size_t>(seznam.DejPocet()));
-  tBod bod;
-  seznam.PrvniBod(bod);
-  body.push_back(bod);
-  while (!seznam.JeKonec()) {
-    seznam.DalsiBod(bod);
-    body.push_back(bod);
-  }
+  std::vector<tBod> body(seznam.begin(), seznam.end());
+  if (!seznam.JePrazdny()) seznam.NastavAktualni(seznam.Prvek(std::prev(seznam.end())));
   return body;
 }
 } // namespace
@@ -115,7 +109,7 @@ void TForm1::Button1Click() {
   Chran([this] {
     const tBod bod{ui->SpinEditX->Hodnota(), ui->SpinEditY->Hodnota()};
     seznamBodu->Pridej(bod);
-    Zobraz(*seznamBodu, 0);
+    Zobraz(*seznamBodu, zadane);
     ui->Button7->setEnabled(true);
   });
 }
@@ -123,7 +117,7 @@ void TForm1::Button1Click() {
 void TForm1::Button3Click() {
   Chran([this] {
     SeradPodleVolby(*seznamBodu);
-    Zobraz(*seznamBodu, 0);
+    Zobraz(*seznamBodu, zadane);
   });
 }
 
@@ -148,7 +142,7 @@ void TForm1::Button4Click() {
     SeradPodleVolby(*nove);
     seznamBodu = std::move(nove);
 
-    Zobraz(*seznamBodu, 0);
+    Zobraz(*seznamBodu, zadane);
     ui->Button7->setEnabled(true);
   });
 }
@@ -178,23 +172,27 @@ void TForm1::Button8Click() {
                                QMessageBox::Ok);
       return;
     }
-    Zobraz(*seznamBodu, 0);
-    const std::unique_ptr<tSeznam> nalezene = strom2D->Hledej(x1, x2, y1, y2);
-    SeradPodleVolby(*nalezene);
-    Zobraz(*nalezene, 1);
+    // The button is enabled only once there is a tree; should it ever be pressed before, there
+    // is nothing to ask.
+    if (!strom2D) return;
+    Zobraz(*seznamBodu, zadane);
+    const std::unique_ptr<tSeznam> vysledek = strom2D->Hledej(x1, x2, y1, y2);
+    SeradPodleVolby(*vysledek);
+    Zobraz(*vysledek, nalezene);
   });
 }
 
-void TForm1::Zobraz(tSeznam& seznam, int rezim) {
+void TForm1::Zobraz(tSeznam& seznam, tRezim rezim) {
   // The snapshot is the only step that allocates in proportion to the list; taken first, a
   // failure leaves the display as it was.
   std::vector<tBod> body = Snimek(seznam);
-  TModelBodu& memo = rezim == 0 ? *model1 : *model2;
-  QLabel& pocet = rezim == 0 ? *ui->Label1 : *ui->Label12;
-  if (rezim == 0) VymazObrazek();
+  const bool zadaneBody = rezim == zadane;
+  TModelBodu& memo = zadaneBody ? *model1 : *model2;
+  QLabel& pocet = zadaneBody ? *ui->Label1 : *ui->Label12;
+  if (zadaneBody) VymazObrazek();
   pocet.setText(QString::number(seznam.DejPocet()));
   pocet.adjustSize(); // the label grows with its count, as the caption of an auto-sized label
-  ui->Image1->Nakresli(body, rezim == 0 ? modra : cervena);
+  ui->Image1->Nakresli(body, zadaneBody ? modra : cervena);
   memo.Nastav(std::move(body));
 }
 
@@ -203,22 +201,12 @@ void TForm1::VymazObrazek() {
 }
 
 void TForm1::SeradPodleVolby(tSeznam& seznam) {
-  if (seznam.JePrazdny()) return;
-  switch (ZvolenePoradi()) {
-  case 0:
-    seznam.Serad(podleX);
-    break;
-  case 1:
-    seznam.Serad(podleY);
-    break;
-  default:
-    break; // "neřadit": the order stays as it is
-  }
+  const std::optional<tPoradi> poradi = ZvolenePoradi();
+  if (!seznam.JePrazdny() && poradi) seznam.Serad(*poradi); // "neřadit": the order stays
 }
 
-int TForm1::ZvolenePoradi() const {
-  if (ui->RadioGroup1_0->isChecked()) return 0;
-  if (ui->RadioGroup1_1->isChecked()) return 1;
-  if (ui->RadioGroup1_2->isChecked()) return 2;
-  return -1;
+std::optional<tPoradi> TForm1::ZvolenePoradi() const {
+  if (ui->RadioGroup1_0->isChecked()) return podleX;
+  if (ui->RadioGroup1_1->isChecked()) return podleY;
+  return std::nullopt;
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TForm1;
@@ -46,10 +47,14 @@ public:
   void Button7Click(); // "Vytvoř strom": builds a new tree over the entered points
   void Button8Click(); // "Hledej": checks the rectangle, queries the tree, shows what it found
 
-  // Mode 0 shows the entered points: Memo1, Label1, blue, on a cleared picture. Mode 1 shows
-  // found points: Memo2, Label12, red, over what is drawn. Leaves the list's cursor on its last
-  // element.
-  void Zobraz(tSeznam& seznam, int rezim);
+  // The two displays of a list: its memo, its count label, its colour, and whether the picture
+  // is cleared first.
+  enum tRezim : int {
+    zadane = 0,   // the entered points: Memo1, Label1, blue, on a cleared picture
+    nalezene = 1, // found points: Memo2, Label12, red, over what is drawn
+  };
+  // Leaves the list's cursor on its last element.
+  void Zobraz(tSeznam& seznam, tRezim rezim);
   void VymazObrazek();
   // Sorts by the choice of RadioGroup1: (x, y), (y, x), or not at all.
   void SeradPodleVolby(tSeznam& seznam);
@@ -57,7 +62,8 @@ public:
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
   void UkazChybu(const QString& text) noexcept;
-  int ZvolenePoradi() const;
+  // The order chosen in RadioGroup1; none for "neřadit".
+  std::optional<tPoradi> ZvolenePoradi() const;
 
   std::unique_ptr<Ui::TForm1> ui;
   TModelBodu* model1;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -65,6 +66,12 @@ private:
 
 bool PodleKlice(tBod a, tBod b, int poradi) {
   return Porovnej(a, b, poradi == 1) < 0;
+}
+
+// The radio group's item as the order it selects: 0 "x", 1 "y", 2 "neřadit".
+std::optional<tPoradi> Poradi(int volba) {
+  if (volba == 2) return std::nullopt;
+  return volba == 1 ? podleY : podleX;
 }
 
 // "x:5, y:17" back to the point.
@@ -320,6 +327,18 @@ private slots:
     QCOMPARE(zpravy.zpravy.size(), 0);
   }
 
+  // A call of the "Hledej" handler before any tree (its button is still disabled) finds nothing
+  // to ask and changes nothing: no message, no display.
+  void HledejBezStromu() {
+    PridejBod({1, 1});
+    tChytacZprav zpravy;
+    okno->Button8Click();
+    QCOMPARE(zpravy.zpravy.size(), 0);
+    QCOMPARE(Memo("Memo2"), QStringList());
+    QCOMPARE(Popisek("Label12"), QStringLiteral("0"));
+    QCOMPARE(Memo("Memo1"), QStringList{QStringLiteral("x:1, y:1")});
+  }
+
   // Points are listed in the order they were entered, and each is a blue 2 x 2 square at
   // (2x, 2y) on an otherwise white picture.
   void ZadavaniBodu_data() {
@@ -526,7 +545,7 @@ private slots:
           std::sort(ocekavane.begin(), ocekavane.end(),
                     [&](tBod a, tBod b) { return PodleKlice(a, b, poradi); });
         std::mt19937 stejna(seminko);
-        QVERIFY2(::NahodneBody(pocet, stejna, poradi) == ocekavane,
+        QVERIFY2(::NahodneBody(pocet, stejna, Poradi(poradi)) == ocekavane,
                  qPrintable(QStringLiteral("bodu %1, poradi %2").arg(pocet).arg(poradi)));
       }
     }

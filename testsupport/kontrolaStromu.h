@@ -1,8 +1,9 @@
-// Test-only checks of the list links and of the shape of a one-dimensional tree. A results-only
-// comparison cannot see a leaf that points into the middle of a run, a key that is one value off
-// where no query happens to look, or a backward link that nothing follows yet.
+// Test-only check of the shape of a one-dimensional tree. A results-only comparison cannot see a
+// leaf that points into the middle of a run, or a key that is one value off where no query
+// happens to look.
 #pragma once
 
+#include "kontrolaSeznamu.h"
 #include "uSeznam.h"
 #include "uStrom.h"
 
@@ -10,64 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace kontrola {
-
-inline bool JeStrazce(const tPrvek* p) {
-  constexpr std::int32_t nejvic = std::numeric_limits<std::int32_t>::max();
-  return p->bod.x == nejvic && p->bod.y == nejvic;
-}
-
-// Walks the list forwards by `dalsi` and backwards by `predchozi` and checks that both walks see
-// the same `DejPocet()` elements, that the cursor walk agrees, and that the sentinels close the
-// chain. The elements, in order, go to `prvky`. Moves the list's cursor.
-inline ::testing::AssertionResult KontrolujSeznam(tSeznam& s, std::vector<tPrvek*>& prvky) {
-  prvky.clear();
-  const std::int32_t pocet = s.DejPocet();
-  if (pocet < 0) return ::testing::AssertionFailure() << "záporný počet " << pocet;
-
-  tPrvek* prvni = s.Prvni();
-  if (prvni == nullptr) return ::testing::AssertionFailure() << "Prvni() je null";
-  tPrvek* hlava = prvni->predchozi;
-  if (hlava == nullptr) return ::testing::AssertionFailure() << "první prvek nemá předchůdce";
-  if (hlava->predchozi != nullptr || !JeStrazce(hlava))
-    return ::testing::AssertionFailure() << "hlava není strážce";
-
-  tPrvek* p = hlava;
-  for (std::int32_t i = 0; i < pocet; ++i) {
-    tPrvek* dalsi = p->dalsi;
-    if (dalsi == nullptr) return ::testing::AssertionFailure() << "řetěz končí po " << i;
-    if (dalsi->predchozi != p)
-      return ::testing::AssertionFailure() << "odkaz zpět nesedí u prvku " << i;
-    prvky.push_back(dalsi);
-    p = dalsi;
-  }
-  tPrvek* ocas = p->dalsi;
-  if (ocas == nullptr || ocas->dalsi != nullptr || ocas->predchozi != p || !JeStrazce(ocas))
-    return ::testing::AssertionFailure() << "za " << pocet << " prvky nestojí ocas";
-
-  p = ocas;
-  for (std::int32_t i = pocet - 1; i >= 0; --i) {
-    p = p->predchozi;
-    if (p != prvky[static_cast<std::size_t>(i)])
-      return ::testing::AssertionFailure() << "zpětný průchod nesedí u prvku " << i;
-  }
-  if (p->predchozi != hlava) return ::testing::AssertionFailure() << "zpětný průchod mine hlavu";
-
-  if (s.JePrazdny() != (pocet == 0)) return ::testing::AssertionFailure() << "JePrazdny lže";
-  if (pocet > 0) {
-    std::size_t i = 0;
-    if (s.Prvni() != prvky[0]) return ::testing::AssertionFailure() << "kurzor: Prvni";
-    while (!s.JeKonec()) {
-      if (++i >= prvky.size() || s.Dalsi() != prvky[i])
-        return ::testing::AssertionFailure() << "kurzor: Dalsi u prvku " << i;
-    }
-    if (i + 1 != prvky.size()) return ::testing::AssertionFailure() << "kurzor: JeKonec brzy";
-  }
-  return ::testing::AssertionSuccess();
-}
 
 namespace detail {
 struct tStav {
@@ -125,7 +71,7 @@ inline ::testing::AssertionResult KontrolujStrom(tStrom& strom) {
 
   std::vector<const tPrvek*> behy;
   for (std::size_t i = 0; i < prvky.size(); ++i) {
-    if (i > 0 && Porovnej(prvky[i - 1]->bod, prvky[i]->bod, true) > 0)
+    if (i > 0 && Porovnej(prvky[i - 1]->bod, prvky[i]->bod, podleY) > 0)
       return ::testing::AssertionFailure() << "seznam není seřazen podle (y, x) u prvku " << i;
     if (i == 0 || prvky[i - 1]->bod.y != prvky[i]->bod.y) behy.push_back(prvky[i]);
   }

@@ -1,0 +1,60 @@
+// Test-only: the brute-force answer of a rectangle query and the check of a tree's answer against
+// it, shared by the tree's tests and its fuzz target (which aborts where the tests report).
+#pragma once
+
+#include "uSeznam.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testy {
+
+inline bool PredXY(tBod a, tBod b) {
+  return Porovnej(a, b, podleX) < 0;
+}
+inline bool PredYX(tBod a, tBod b) {
+  return Porovnej(a, b, podleY) < 0;
+}
+
+inline std::vector<tBod> SeradXY(std::vector<tBod> body) {
+  std::sort(body.begin(), body.end(), PredXY);
+  return body;
+}
+
+// Every point of `body` inside the closed rectangle, in the order of `body`.
+inline std::vector<tBod> HrubouSilou(const std::vector<tBod>& body, std::int32_t x1,
+                                     std::int32_t x2, std::int32_t y1, std::int32_t y2) {
+  std::vector<tBod> v;
+  for (tBod b : body)
+    if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) v.push_back(b);
+  return v;
+}
+
+// What is wrong with `nalezene` as the tree's answer over `body` (a tree `vyska` levels above its
+// leaves), or an empty text. It must be the brute-force answer as a multiset, and made of at most
+// 2 * vyska + 2 contributions, each sorted by (y, x): the points of one x column always come from
+// one contribution, so they must be in y order, and the answer splits into no more (y, x)-sorted
+// runs than there can be contributions.
+inline std::string ChybaOdpovedi(const std::vector<tBod>& body, int vyska,
+                                 const std::vector<tBod>& nalezene, std::int32_t x1,
+                                 std::int32_t x2, std::int32_t y1, std::int32_t y2) {
+  if (SeradXY(nalezene) != SeradXY(HrubouSilou(body, x1, x2, y1, y2)))
+    return "not the brute-force answer";
+  int behu = nalezene.empty() ? 0 : 1;
+  std::map<std::int32_t, std::int32_t> posledniY;
+  for (std::size_t i = 0; i < nalezene.size(); ++i) {
+    const tBod b = nalezene[i];
+    if (i > 0 && PredYX(b, nalezene[i - 1])) ++behu;
+    auto [it, novy] = posledniY.try_emplace(b.x, b.y);
+    if (!novy && it->second > b.y) return "column " + std::to_string(b.x) + " out of y order";
+    it->second = b.y;
+  }
+  if (behu > 2 * vyska + 2) return "more (y, x) runs than contributions";
+  return {};
+}
+
+} // namespace testy
