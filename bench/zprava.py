@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Turns the benchmark output into bench/results/table.md and bench/results/chart.png.
 
-Usage: zprava.py PEER_JSON OUTPUT_DIR [WINDOW_RESULT]
+Usage: zprava.py PEER_JSON RATIO_JSON OUTPUT_DIR [WINDOW_RESULT]
 
-PEER_JSON is peer_bench's --benchmark_out (JSON). WINDOW_RESULT, when given, is the window
-benchmark's output: its Google Benchmark JSON if it wrote one, otherwise the text it printed.
+PEER_JSON is peer_bench's --benchmark_out (JSON), RATIO_JSON ratio_bench's --out (the target
+ratios, each measured in alternation). WINDOW_RESULT, when given, is the window benchmark's
+output: its Google Benchmark JSON if it wrote one, otherwise the text it printed.
 Standard library only; the chart is drawn by gnuplot.
 """
 
@@ -120,33 +121,38 @@ def na_bod(b):
     return b["ns"] / b["found"] if b.get("found") else None
 
 
-def cile(mereni):
-    """The ratios the tree is held to, at n = 1e6 uniform."""
-    klic = lambda druh, kod: mereni.get((druh, kod, "uniform", 1000000))
-    radky = [
-        "| figure (n = 1e6 uniform) | t2Strom | against | its figure | ratio | target | met |",
-        "|---|---:|---|---:|---:|---:|:---:|",
-    ]
-    pripady = [
-        ("build (ms)", "build", "cgal_range_tree", 0.2, lambda b: b["ns"] / 1e6),
-        ("build (ms)", "build", "boost_rtree", 5.0, lambda b: b["ns"] / 1e6),
-        ("large query (µs)", "large", "boost_rtree", 0.5, lambda b: b["ns"] / 1e3),
-        ("small query (ns)", "small", "cgal_range_tree", 0.25, lambda b: b["ns"]),
-        ("small query (ns)", "small", "boost_rtree", 3.0, lambda b: b["ns"]),
-        ("memory (bytes/point)", "build", "cgal_range_tree", 0.5, lambda b: b["bytes_per_point"]),
-    ]
+def median(hodnoty):
+    v = sorted(hodnoty)
+    stred = len(v) // 2
+    return v[stred] if len(v) % 2 else (v[stred - 1] + v[stred]) / 2
+
+
+def cile(cesta):
+    """The ratios the tree is held to, each the median of rounds measured in alternation."""
+    with open(cesta, encoding="utf-8") as f:
+        data = json.load(f)
     nazvy = {kod: nazev for kod, nazev, *_ in STRUKTURY}
-    for popis, druh, soupere, cil, hodnota in pripady:
-        nas, jejich = klic(druh, "t2Strom"), klic(druh, soupere)
-        if not nas or not jejich:
-            continue
-        a, b = hodnota(nas), hodnota(jejich)
-        pomer = a / b
+    radky = [
+        f"Target ratios, {data['set'].replace('/', ' n = ')}: both sides measured in turn, "
+        f"{data['rounds']} rounds (A, B, then B, A), the same points and rectangles; the ratio "
+        "is the median of the rounds' ratios, with the smallest and largest.",
+        "",
+        "| figure | t2Strom | against | its figure | ratio (median) | range | target | met |",
+        "|---|---:|---|---:|---:|---:|---:|:---:|",
+    ]
+    for p in data["ratios"]:
+        pomer = median(p["ratios"])
+        rozpeti = "–"
+        if len(p["ratios"]) > 1:
+            rozpeti = f"{min(p['ratios']):.3g} – {max(p['ratios']):.3g}"
+        splneno = "yes" if pomer <= p["target"] else "**no**"
+        jednotka = {"us": "µs", "B": "B/point"}.get(p["unit"], p["unit"])
         radky.append(
-            f"| {popis} | {cislo(a)} | {nazvy[soupere]} | {cislo(b)} | {pomer:.3g} | "
-            f"≤ {cil:g} | {'yes' if pomer <= cil else '**no**'} |"
+            f"| {p['figure']} | {cislo(median(p['a_values']))} {jednotka} | "
+            f"{nazvy.get(p['b'], p['b'])} | {cislo(median(p['b_values']))} {jednotka} | "
+            f"{pomer:.3g} | {rozpeti} | ≤ {p['target']:g} | {splneno} |"
         )
-    return "\n".join(radky) if len(radky) > 2 else ""
+    return "\n".join(radky)
 
 
 def okno(cesta):
@@ -224,10 +230,11 @@ def graf(mereni, struktury, vystup, titulek):
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
     kontext, mereni = nacti(sys.argv[1])
-    vystup = sys.argv[2]
+    pomery = sys.argv[2]
+    vystup = sys.argv[3]
     struktury = [s for s in STRUKTURY if any(k[1] == s[0] for k in mereni)]
 
     overeno = [b.get("verified", 0) for b in mereni.values()]
@@ -249,9 +256,7 @@ def main():
         "(large). Build times exclude making the input and destroying the structure.",
         "",
     ]
-    cilova = cile(mereni)
-    if cilova:
-        casti += [cilova, ""]
+    casti += [cile(pomery), ""]
     casti += [
         tabulka(mereni, struktury, "build", lambda b: cislo(b["ns"] / 1e6), "build (ms)"),
         "",
@@ -295,8 +300,8 @@ def main():
         "length (the benchmark stands in for mmap and munmap). Small sets therefore carry the "
         "slabs' granularity.",
     ]
-    if len(sys.argv) == 4:
-        casti += ["", "## The window, 1 000 000 points in 0…99 (offscreen)", "", okno(sys.argv[3])]
+    if len(sys.argv) == 5:
+        casti += ["", "## The window, 1 000 000 points in 0…99 (offscreen)", "", okno(sys.argv[4])]
 
     text = "\n".join(casti) + "\n"
     with open(os.path.join(vystup, "table.md"), "w", encoding="utf-8") as f:
