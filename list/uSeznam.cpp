@@ -1,7 +1,10 @@
 #include "uSeznam.h"
+#include "uSeznam_razeni.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -22,20 +25,72 @@ void HlidejPocet(std::int32_t pocet, std::int32_t pridano) {
   if (pridano > nejvic - pocet) tSeznam::PrilisMnoho();
 }
 
+// Heapsort of slots l..r, each key moving with its reference: the quicksort's way out of a part
+// that its partitions fail to halve. n log2 n comparisons whatever the order; which of equal
+// keys ends first is its own affair, not the quicksort's.
+template <class Mensi>
+void ProsejHaldou(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t velikost,
+                  std::int64_t uzel, Mensi& mensi) {
+  // Slot l + u is the heap's node u; its children are nodes 2u + 1 and 2u + 2.
+  for (;;) {
+    std::int64_t vetsi = uzel;
+    const std::int64_t levy = 2 * uzel + 1;
+    if (levy < velikost && mensi(k[l + vetsi], k[l + levy])) vetsi = levy;
+    if (levy + 1 < velikost && mensi(k[l + vetsi], k[l + levy + 1])) vetsi = levy + 1;
+    if (vetsi == uzel) return;
+    std::swap(a[l + uzel], a[l + vetsi]);
+    std::swap(k[l + uzel], k[l + vetsi]);
+    uzel = vetsi;
+  }
+}
+
+template <class Mensi>
+void SeradHaldou(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r,
+                 Mensi& mensi) {
+  const std::int64_t velikost = r - l + 1;
+  for (std::int64_t u = velikost / 2 - 1; u >= 0; --u) ProsejHaldou(a, k, l, velikost, u, mensi);
+  for (std::int64_t konec = velikost - 1; konec > 0; --konec) {
+    std::swap(a[l], a[l + konec]);
+    std::swap(k[l], k[l + konec]);
+    ProsejHaldou(a, k, l, konec, 0, mensi);
+  }
+}
+
+// How many partitions deep a part may lie before it is finished by heapsort: 4 (floor(log2 n)
+// + 1). A crafted order can make every partition split off a single slot, n passes over the
+// part and n^2 / 2 comparisons; the bound caps that at about bound * n plus one heapsort.
+// It sits well above the depth the plain partitions reach on any ordinary order: on shuffled
+// keys the deepest part of a middle-pivot quicksort lies about 3 log2 n down (past 2 log2 n
+// already for a thousand keys), so ordinary orders never meet the bound and keep exactly the
+// quicksort's order of equal keys, which heapsort would not.
+std::int32_t MezHloubky(std::int64_t n) {
+  return 4 * static_cast<std::int32_t>(std::bit_width(static_cast<std::uint64_t>(n)));
+}
+
 // Quicksort of slots l..r (Hoare partition, middle pivot). The keys travel beside the element
 // references, so the scans read one contiguous array instead of following every reference;
 // the partitions, and so the order, are the same as comparing the elements' points.
 // Each partition is the classic one; only the order in which the two parts are sorted differs:
 // the smaller part by recursion, the larger by looping, which keeps the stack below log2 n deep.
 // The parts are disjoint, so the result is the same as sorting left first and then right.
-void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r) {
+// `hloubka` is how many more partitions the part may go through (a loop's pass counts as one,
+// as a recursion does) before heapsort finishes it.
+// `mensi` is the key order, `<` in every real sort; the list's tests pass one that counts.
+template <class Mensi>
+void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r,
+               std::int32_t hloubka, Mensi& mensi) {
   while (l < r) {
+    if (hloubka == 0) {
+      SeradHaldou(a, k, l, r, mensi);
+      return;
+    }
+    --hloubka;
     std::int64_t i = l;
     std::int64_t j = r;
     const std::uint64_t pivot = k[l + (r - l) / 2]; // a value: the exchanges do not move it
     do {
-      while (k[i] < pivot) ++i;
-      while (k[j] > pivot) --j;
+      while (mensi(k[i], pivot)) ++i;
+      while (mensi(pivot, k[j])) --j;
       if (i <= j) {
         std::swap(a[i], a[j]);
         std::swap(k[i], k[j]);
@@ -45,15 +100,34 @@ void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_
     } while (i <= j);
     // Left part l..j, right part i..r; either may be empty or a single slot.
     if (j - l < r - i) {
-      if (l < j) SeradUsek(a, k, l, j);
+      if (l < j) SeradUsek(a, k, l, j, hloubka, mensi);
       l = i;
     } else {
-      if (i < r) SeradUsek(a, k, i, r);
+      if (i < r) SeradUsek(a, k, i, r, hloubka, mensi);
       r = j;
     }
   }
 }
+
+void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r) {
+  std::less<> mensi;
+  SeradUsek(a, k, l, r, MezHloubky(r - l + 1), mensi);
+}
 } // namespace
+
+std::uint64_t seznam_detail::SeradSPocitanim(tA& a, std::vector<std::uint64_t>& klice) {
+  SEZNAM_OVER(a.size() == klice.size());
+  struct tPocitadlo {
+    std::uint64_t porovnani = 0;
+    bool operator()(std::uint64_t x, std::uint64_t y) {
+      ++porovnani;
+      return x < y;
+    }
+  } pocitadlo;
+  const auto n = static_cast<std::int64_t>(a.size());
+  SeradUsek(a, klice, 0, n - 1, MezHloubky(n), pocitadlo);
+  return pocitadlo.porovnani;
+}
 
 void tSeznam::PrilisMnoho() {
   throw std::overflow_error("Seznam nemůže mít více než 2147483647 bodů");

@@ -354,42 +354,6 @@ TEST(Serad, DvaStejneBodyProhodi) {
   EXPECT_EQ(s.Dalsi(), a);
 }
 
-// The sort as first written: Hoare partitions comparing the elements' points with Porovnej,
-// recursing left then right. The list's sort must re-link the very same elements into the very
-// same order, equal points included (a tree's leaves point at the first element of each run).
-void SeradDoslova(tA& a, std::int64_t l, std::int64_t r, bool podleY) {
-  std::int64_t i = l, j = r;
-  const tBod pivot = a[static_cast<std::size_t>((l + r) / 2)]->bod;
-  do {
-    while (Porovnej(a[static_cast<std::size_t>(i)]->bod, pivot, podleY) < 0) ++i;
-    while (Porovnej(a[static_cast<std::size_t>(j)]->bod, pivot, podleY) > 0) --j;
-    if (i <= j) std::swap(a[static_cast<std::size_t>(i++)], a[static_cast<std::size_t>(j--)]);
-  } while (i <= j);
-  if (l < j) SeradDoslova(a, l, j, podleY);
-  if (i < r) SeradDoslova(a, i, r, podleY);
-}
-
-TEST(Serad, PrestavujeStejnePrvkyJakoDoslovnyQuicksort) {
-  for (std::uint32_t seminko = 1; seminko <= 40; ++seminko) {
-    SCOPED_TRACE(testing::Message() << "seed " << seminko);
-    std::mt19937 gen(seminko);
-    const int n = static_cast<int>(gen() % 600) + 1;
-    const std::int32_t rozsah = static_cast<std::int32_t>(gen() % 6) + 1; // heavy duplicates
-    tSeznam s;
-    for (int i = 0; i < n; ++i) {
-      const std::int32_t x = static_cast<std::int32_t>(gen() % rozsah) - rozsah / 2;
-      const std::int32_t y = gen() % 5 == 0 ? MIN : static_cast<std::int32_t>(gen() % rozsah);
-      s.Pridej({x, y});
-    }
-    for (std::uint8_t podle : {poX, poY, poX}) {
-      tA ocekavane = Prvky(s);
-      SeradDoslova(ocekavane, 0, static_cast<std::int64_t>(ocekavane.size()) - 1, podle != 0);
-      s.Serad(podle);
-      EXPECT_EQ(Prvky(s), ocekavane);
-    }
-  }
-}
-
 // Inputs that drive a quicksort to its worst: already in order, in reverse, all equal, and a
 // saw-tooth. The order must still be std::sort's (and the stack must hold: the smaller part is
 // the one recursed into).

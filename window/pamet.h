@@ -10,9 +10,32 @@
 #include "uSeznam.h"
 
 #include <cstdint>
+#include <limits>
+#include <string>
 
-// Bytes the program may still allocate: the system's MemAvailable, or less when the program's
-// control group has a tighter limit. The largest value when neither can be read.
+// No limit: what a source reports when it sets none, or cannot be read.
+inline constexpr std::uint64_t bezLimitu = std::numeric_limits<std::uint64_t>::max();
+
+// Where the limits on this process's memory are read from. The real system by default; a test
+// points `koren` at a folder laid out like / with its own proc/ and sys/ files, and passes
+// resource limits of its choosing.
+struct tZdrojePameti {
+  std::string koren;                  // prefixed to /proc/... and /sys/...; empty: the real files
+  std::uint64_t limitAS = bezLimitu;  // RLIMIT_AS (soft): address space, bytes
+  std::uint64_t limitDat = bezLimitu; // RLIMIT_DATA (soft): data and heap, bytes
+};
+
+// Bytes the program may still allocate: the least of
+//  - the system's MemAvailable (/proc/meminfo),
+//  - the room under the memory limit of the process's control group and of each group above
+//    it, in version 2 (memory.max less memory.current) and in version 1
+//    (memory.limit_in_bytes less memory.usage_in_bytes),
+//  - the room under RLIMIT_AS (the limit less VmSize, the address space already mapped) and
+//    under RLIMIT_DATA (the limit less VmData), from /proc/self/status.
+// A source that cannot be read sets no limit; `bezLimitu` when none can. A limit already
+// exceeded leaves no room: 0.
+std::uint64_t DostupnaPamet(const tZdrojePameti& zdroje);
+// The same for this process on this system, with its own resource limits.
 std::uint64_t DostupnaPamet();
 
 // Bytes that "Přidej náhodné" needs for `pocet` points: the drawn points, the list elements, the

@@ -5,6 +5,12 @@
 // the spin box accepted: a text that is not a whole integer (empty, a lone "-", half typed) reads
 // as 0. When the field loses focus such a text is corrected to 0 as well, so what the field shows
 // is what a command reads.
+//
+// The same in every locale: the field shows a value in plain ASCII digits with a leading "-" and
+// no group separator, the way the memos list points. It reads what a person may type or paste
+// there: digits of any script (Persian, Arabic-Indic), the hyphen, the minus sign or the
+// locale's own negative sign, with the invisible direction marks that right-to-left locales put
+// before a sign. A group separator is refused, as a letter is: the field never shows one.
 #pragma once
 
 #include <QSpinBox>
@@ -19,4 +25,11 @@ public:
 
   // The value of the text as typed; 0 when the text is not a valid integer.
   std::int32_t Hodnota() const;
+
+protected:
+  // The spin box's own reading and writing go through the same rules as `Hodnota`, so that what
+  // it shows after it is left, or after an arrow, reads back as the same value.
+  QValidator::State validate(QString& text, int& pozice) const override;
+  int valueFromText(const QString& text) const override;
+  QString textFromValue(int hodnota) const override;
 };

@@ -42,7 +42,7 @@ std::vector<tBod> Snimek(tSeznam& seznam) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), model1(new TModelBodu(this)),
-      model2(new TModelBodu(this)), rozpocet(DostupnaPamet) {
+      model2(new TModelBodu(this)), rozpocet([] { return DostupnaPamet(); }) {
   ui->setupUi(this);
   // The layout was drawn for a narrow 8-point face; the common desktop faces are wider, so the
   // window's face is drawn condensed to 80 % to keep every caption inside its control.

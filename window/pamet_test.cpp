@@ -1,0 +1,214 @@
+// Where the room for new work is read from: MemAvailable, both versions of control groups and
+// the resource limits, each given as files under a stand-in for / and limits passed in.
+#include "pamet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+
+// 8 GiB available.
+const std::pair<std::string, std::string> meminfo{
+    "proc/meminfo", "MemTotal:       16777216 kB\nMemFree:         1048576 kB\n"
+                    "MemAvailable:    8388608 kB\nBuffers:          123456 kB\n"};
+
+std::string Status(std::uint64_t vmSize, std::uint64_t vmData) {
+  return "Name:\tprogram\nVmPeak:\t" + std::to_string(vmSize / 1024 + 100) + " kB\nVmSize:\t" +
+         std::to_string(vmSize / 1024) + " kB\nVmData:\t" + std::to_string(vmData / 1024) +
+         " kB\nThreads:\t1\n";
+}
+
+std::string Cislo(std::uint64_t n) {
+  return std::to_string(n) + "\n";
+}
+
+struct tPripadPameti {
+  std::string nazev;
+  std::vector<std::pair<std::string, std::string>> soubory; // path under the root, content
+  std::uint64_t limitAS;
+  std::uint64_t limitDat;
+  std::uint64_t ocekavano;
+};
+
+class DostupnaPametZ : public testing::TestWithParam<tPripadPameti> {
+protected:
+  void SetUp() override {
+    koren = std::filesystem::path(testing::TempDir()) /
+            ("pamet_" + std::to_string(::getpid()) + "_" + GetParam().nazev);
+    std::filesystem::remove_all(koren);
+    for (const auto& [cesta, obsah] : GetParam().soubory) {
+      const std::filesystem::path soubor = koren / cesta;
+      std::filesystem::create_directories(soubor.parent_path());
+      std::ofstream(soubor) << obsah;
+    }
+  }
+  void TearDown() override { std::filesystem::remove_all(koren); }
+
+  std::filesystem::path koren;
+};
+
+TEST_P(DostupnaPametZ, NejtesnejsiLimitVyhraje) {
+  const tPripadPameti& p = GetParam();
+  tZdrojePameti zdroje;
+  zdroje.koren = koren.string();
+  zdroje.limitAS = p.limitAS;
+  zdroje.limitDat = p.limitDat;
+  EXPECT_EQ(DostupnaPamet(zdroje), p.ocekavano);
+}
+
+const std::string v1 = "sys/fs/cgroup/memory";
+const std::string v2 = "sys/fs/cgroup";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, DostupnaPametZ,
+    testing::Values(
+        // Nothing to read: no limit at all.
+        tPripadPameti{"nic", {}, bezLimitu, bezLimitu, bezLimitu},
+        tPripadPameti{"jenMemAvailable",
+                      {meminfo, {"proc/self/cgroup", "0::/\n"}},
+                      bezLimitu,
+                      bezLimitu,
+                      8 * GiB},
+        // Version 1: the memory line's path under the memory hierarchy.
+        tPripadPameti{"v1",
+                      {meminfo,
+                       {"proc/self/cgroup", "12:pids:/a\n4:memory:/docker/abc\n1:cpu:/b\n0::/\n"},
+                       {v1 + "/docker/abc/memory.limit_in_bytes", Cislo(GiB)},
+                       {v1 + "/docker/abc/memory.usage_in_bytes", Cislo(300 * MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      GiB - 300 * MiB},
+        // Version 1 writes "no limit" as the largest page-aligned signed number.
+        tPripadPameti{"v1BezLimitu",
+                      {meminfo,
+                       {"proc/self/cgroup", "4:memory:/a\n"},
+                       {v1 + "/a/memory.limit_in_bytes", "9223372036854771712\n"},
+                       {v1 + "/a/memory.usage_in_bytes", Cislo(GiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      8 * GiB},
+        tPripadPameti{"v1SdruzeneRadice",
+                      {meminfo,
+                       {"proc/self/cgroup", "3:cpuset,memory:/x\n"},
+                       {v1 + "/x/memory.limit_in_bytes", Cislo(2 * GiB)},
+                       {v1 + "/x/memory.usage_in_bytes", Cislo(GiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      GiB},
+        // In a container the mount's root is the container's own group, whatever the path says.
+        tPripadPameti{"v1VKontejneru",
+                      {meminfo,
+                       {"proc/self/cgroup", "4:memory:/docker/abc\n"},
+                       {v1 + "/memory.limit_in_bytes", Cislo(512 * MiB)},
+                       {v1 + "/memory.usage_in_bytes", Cislo(12 * MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      500 * MiB},
+        // Version 2.
+        tPripadPameti{"v2",
+                      {meminfo,
+                       {"proc/self/cgroup", "0::/user.slice/app.scope\n"},
+                       {v2 + "/user.slice/app.scope/memory.max", Cislo(2 * GiB)},
+                       {v2 + "/user.slice/app.scope/memory.current", Cislo(512 * MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      GiB + 512 * MiB},
+        tPripadPameti{"v2Max",
+                      {meminfo,
+                       {"proc/self/cgroup", "0::/user.slice/app.scope\n"},
+                       {v2 + "/user.slice/app.scope/memory.max", "max\n"},
+                       {v2 + "/user.slice/app.scope/memory.current", Cislo(512 * MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      8 * GiB},
+        // A parent's limit binds its children's members.
+        tPripadPameti{"v2Predek",
+                      {meminfo,
+                       {"proc/self/cgroup", "0::/user.slice/app.scope\n"},
+                       {v2 + "/user.slice/app.scope/memory.max", "max\n"},
+                       {v2 + "/user.slice/app.scope/memory.current", Cislo(512 * MiB)},
+                       {v2 + "/user.slice/memory.max", Cislo(GiB)},
+                       {v2 + "/user.slice/memory.current", Cislo(900 * MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      124 * MiB},
+        // Version 2 beside version 1 is mounted at unified/.
+        tPripadPameti{"v2VedleV1",
+                      {meminfo,
+                       {"proc/self/cgroup", "4:memory:/a\n0::/a\n"},
+                       {v1 + "/a/memory.limit_in_bytes", Cislo(4 * GiB)},
+                       {v1 + "/a/memory.usage_in_bytes", Cislo(GiB)},
+                       {v2 + "/unified/a/memory.max", Cislo(3 * GiB)},
+                       {v2 + "/unified/a/memory.current", Cislo(GiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      2 * GiB},
+        tPripadPameti{"skupinaPrekrocena",
+                      {meminfo,
+                       {"proc/self/cgroup", "0::/a\n"},
+                       {v2 + "/a/memory.max", Cislo(GiB)},
+                       {v2 + "/a/memory.current", Cislo(GiB + MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      0},
+        tPripadPameti{"skupinaNecitelna",
+                      {meminfo,
+                       {"proc/self/cgroup", "0::/a\n"},
+                       {v2 + "/a/memory.max", "12abc\n"},
+                       {v2 + "/a/memory.current", Cislo(MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      8 * GiB},
+        // Resource limits: the limit less what the process already has.
+        tPripadPameti{"rlimitAS",
+                      {meminfo, {"proc/self/status", Status(GiB, 100 * MiB)}},
+                      4 * GiB,
+                      bezLimitu,
+                      3 * GiB},
+        tPripadPameti{"rlimitData",
+                      {meminfo, {"proc/self/status", Status(7 * GiB, 512 * MiB)}},
+                      bezLimitu,
+                      2 * GiB,
+                      GiB + 512 * MiB},
+        tPripadPameti{"rlimitTesnejsiNezSkupina",
+                      {meminfo,
+                       {"proc/self/status", Status(GiB, 100 * MiB)},
+                       {"proc/self/cgroup", "0::/a\n"},
+                       {v2 + "/a/memory.max", Cislo(4 * GiB)},
+                       {v2 + "/a/memory.current", Cislo(GiB)}},
+                      2 * GiB,
+                      bezLimitu,
+                      GiB},
+        tPripadPameti{"skupinaTesnejsiNezRlimit",
+                      {meminfo,
+                       {"proc/self/status", Status(GiB, 100 * MiB)},
+                       {"proc/self/cgroup", "4:memory:/a\n"},
+                       {v1 + "/a/memory.limit_in_bytes", Cislo(GiB)},
+                       {v1 + "/a/memory.usage_in_bytes", Cislo(768 * MiB)}},
+                      6 * GiB,
+                      6 * GiB,
+                      256 * MiB},
+        tPripadPameti{"rlimitPrekrocen",
+                      {meminfo, {"proc/self/status", Status(200 * MiB, 100 * MiB)}},
+                      100 * MiB,
+                      bezLimitu,
+                      0},
+        tPripadPameti{"rlimitBezStatus", {meminfo}, GiB, bezLimitu, GiB},
+        tPripadPameti{"rlimityNeomezene",
+                      {meminfo, {"proc/self/status", Status(GiB, 100 * MiB)}},
+                      bezLimitu,
+                      bezLimitu,
+                      8 * GiB}),
+    [](const testing::TestParamInfo<tPripadPameti>& info) { return info.param.nazev; });
+
+} // namespace
