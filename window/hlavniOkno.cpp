@@ -74,7 +74,9 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   for (QWidget* prvek : form->findChildren<QWidget*>()) prvek->installEventFilter(this);
 
   // The client area stays the form's fixed 585 x 257; the window is that plus the menu bar.
+  // Settled now, so that the window can be centred before it is first shown.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  layout()->activate();
 }
 
 bool THlavniOkno::OtevriSoubor(const QString& cesta) {

@@ -1,10 +1,13 @@
 // Saving and opening a million points through the main window, on the offscreen platform: from
-// the command until the window has laid out and painted what it shows. Each figure is the median
+// the command until the window has laid out and painted what it shows. And, as the yardstick of
+// `rangetree --query` over a million points, the build of the tree alone over the same points
+// (0..99 as "Přidej náhodné" draws them, and the whole 32-bit range). Each figure is the median
 // of several runs.
 //
 //   build/release/window/hlavniOkno_bench
 #include "hlavniOkno.h"
 #include "test.h"
+#include "u2Strom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -23,6 +27,31 @@ std::vector<tBod> Milion() {
   for (tBod& bod : body)
     bod = {static_cast<std::int32_t>(nahoda()), static_cast<std::int32_t>(nahoda())};
   return body;
+}
+
+// A million points in 0..99, as "Přidej náhodné" draws them.
+std::vector<tBod> MilionVObrazku() {
+  std::mt19937 nahoda(2);
+  std::vector<tBod> body(1'000'000);
+  for (tBod& bod : body)
+    bod = {static_cast<std::int32_t>(nahoda() % 100), static_cast<std::int32_t>(nahoda() % 100)};
+  return body;
+}
+
+void StavbaStromu(benchmark::State& stav) {
+  const std::vector<tBod> body = stav.range(0) == 0 ? MilionVObrazku() : Milion();
+  for (auto _ : stav) {
+    stav.PauseTiming();
+    auto seznam = std::make_unique<tSeznam>();
+    for (const tBod bod : body) seznam->Pridej(bod);
+    stav.ResumeTiming();
+    auto strom = std::make_unique<t2Strom>(*seznam);
+    benchmark::DoNotOptimize(strom.get());
+    stav.PauseTiming();
+    strom.reset();
+    seznam.reset();
+    stav.ResumeTiming();
+  }
 }
 
 void Dokonci(THlavniOkno& okno) {
@@ -68,6 +97,7 @@ void Nastav(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(UlozBody)->Apply(Nastav);
 BENCHMARK(OtevriSoubor)->Apply(Nastav);
+BENCHMARK(StavbaStromu)->Arg(0)->Arg(1)->Apply(Nastav);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -202,6 +202,9 @@ private slots:
     QCOMPARE(okno->minimumSize(), okno->maximumSize());
     QCOMPARE(okno->minimumSize(), okno->size());
     QVERIFY(!(okno->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // Settled before it is first shown, so that the program can centre it on the desktop.
+    const THlavniOkno neukazane;
+    QCOMPARE(neukazane.size(), okno->size());
   }
 
   // Every control where the form puts it, in the form's coordinates.
