@@ -18,8 +18,10 @@ std::string Ukazka(std::string_view radek) {
   const bool zkraceno = delka > tChybaSouboru::nejdelsiUkazka;
   if (zkraceno) {
     delka = tChybaSouboru::nejdelsiUkazka;
-    // Never into the middle of a UTF-8 sequence: back off over continuation bytes.
-    while (delka > 0 && (static_cast<unsigned char>(radek[delka]) & 0xC0) == 0x80) --delka;
+    // Never into the middle of a UTF-8 sequence: back off over its continuation bytes, at most
+    // the three a sequence has (bytes that are not UTF-8 at all are cut where they are).
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(radek[delka]) & 0xC0) == 0x80; ++i)
+      --delka;
   }
   std::string text;
   text.reserve(delka + 3);

@@ -125,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(80, '7') + "\xE2\x80\xA6"},
         // A long line cut where a two-byte character would be split: the whole character goes.
         tOdmitnuty{"dlouhy_radek_utf8", std::string(79, 'a') + "\xC3\xA1" + "bbb", 1,
-                   std::string(79, 'a') + "\xE2\x80\xA6"}),
+                   std::string(79, 'a') + "\xE2\x80\xA6"},
+        // Bytes that are not UTF-8 at all: cut near the limit all the same, not at the start.
+        tOdmitnuty{"dlouhy_radek_bez_utf8", "\t" + std::string(100, '\x8C'), 1,
+                   "?" + std::string(76, '\x8C') + "\xE2\x80\xA6"}),
     [](const testing::TestParamInfo<tOdmitnuty>& info) { return std::string(info.param.jmeno); });
 
 TEST(Soubor, ZapisujePresne) {
