@@ -277,6 +277,22 @@ private slots:
     QCOMPARE(VyberPoRadcich(memo), vyber);
   }
 
+  // A selection made by a program may hold ranges that overlap or touch: each row is copied
+  // once, in row order.
+  void UsekySePrekryvaji() {
+    TModelBodu model;
+    model.Nastav(Body(20));
+    TMemo memo;
+    Priprav(memo, model);
+    QItemSelection vyber;
+    for (const auto& [od, po] :
+         {std::pair{9, 9}, std::pair{4, 7}, std::pair{2, 5}, {8, 8}, {14, 15}})
+      vyber.select(Index(memo, od), Index(memo, po));
+    memo.selectionModel()->select(vyber, QItemSelectionModel::Select);
+    QCOMPARE(memo.VybraneUseky(), (std::vector<std::pair<int, int>>{{2, 9}, {14, 15}}));
+    QCOMPARE(Zkopiruj(memo), Text(memo, {2, 3, 4, 5, 6, 7, 8, 9, 14, 15}));
+  }
+
   // Random clicks, plain, with Shift and with Ctrl, anywhere on the shown rows at random scroll
   // positions, against a row-by-row reference: the row under the pointer becomes current, the
   // selection is that of the reference, and a copy holds exactly the selected lines in order.
