@@ -5,8 +5,9 @@
 // rows' pixel heights in an int, which overflows past 2^31 / 13 rows of 13 pixels, and at 166
 // million rows its scroll range collapses to 0..0. The memo scrolls in rows instead: its
 // vertical scroll bar holds the top row, a paint forms only the rows that show, and nothing is
-// kept per row. Every row is as tall and as wide as the first row's size hint (the uniform item
-// sizes of the list view it replaces), so the lines look as they did.
+// kept per row. Every row is as tall as the first row's size hint and as wide as the wider of it
+// and the viewport (the uniform item sizes of the list view it replaces), so the lines look as
+// they did, cut where they were cut.
 //
 // The selection stays in the view's QItemSelectionModel, as ranges, never per row. It works as a
 // list's extended selection: a click or an arrow selects a row alone, Ctrl+click toggles a row,

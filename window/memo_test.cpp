@@ -21,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -463,6 +464,13 @@ private slots:
     QTest::keyClick(&memo, Qt::Key_Home);
     QCOMPARE(svisly->value(), 0);
     QVERIFY(ukazujeRadek(0));
+    // The wheel scrolls by rows, as many as the platform's wheel lines.
+    const QPoint stred = memo.viewport()->rect().center();
+    QWheelEvent kolecko(stred, memo.viewport()->mapToGlobal(stred), QPoint(), QPoint(0, -120),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(memo.viewport(), &kolecko);
+    QCOMPARE(svisly->value(), QApplication::wheelScrollLines());
+    QVERIFY(ukazujeRadek(QApplication::wheelScrollLines()));
     svisly->setValue(svisly->maximum());
     QVERIFY(ukazujeRadek(posledni));
     svisly->setValue(0);
