@@ -45,17 +45,6 @@ TMemo::TMemo(QWidget* parent)
     : QListView(parent), rozpocet(DostupnaPamet),
       kopirovat(new QAction(QStringLiteral("&Kopírovat"), this)),
       vybratVse(new QAction(QStringLiteral("Vybrat &vše"), this)) {
-  ochrana = [this](const std::function<void()>& telo) {
-    try {
-      telo();
-    } catch (const std::bad_alloc&) {
-      UkazChybu(this, QStringLiteral("Out of memory"));
-    } catch (const std::exception& chyba) {
-      UkazChybu(this, QString::fromUtf8(chyba.what()));
-    } catch (...) {
-      UkazChybu(this, QStringLiteral("Neznámá chyba"));
-    }
-  };
   setSelectionMode(ExtendedSelection);
   setUniformItemSizes(true);
   setVerticalScrollMode(ScrollPerItem);
@@ -73,6 +62,26 @@ void TMemo::NastavRozpocetPameti(tRozpocetPameti novy) {
 
 void TMemo::NastavOchranu(tOchrana nova) {
   ochrana = std::move(nova);
+}
+
+void TMemo::Chran(const std::function<void()>& telo) noexcept {
+  if (ochrana) {
+    try {
+      ochrana(telo);
+    } catch (...) {
+      // The window's guard lets nothing through; should one, it ends here, not in Qt.
+    }
+    return;
+  }
+  try {
+    telo();
+  } catch (const std::bad_alloc&) {
+    UkazChybu(this, QStringLiteral("Out of memory"));
+  } catch (const std::exception& chyba) {
+    UkazChybu(this, QString::fromUtf8(chyba.what()));
+  } catch (...) {
+    UkazChybu(this, QStringLiteral("Neznámá chyba"));
+  }
 }
 
 // --- Rows and the scroll bar
@@ -428,7 +437,8 @@ QString TMemo::VybranyText() const {
   const std::vector<std::pair<int, int>> useky = VybraneUseky();
   std::int64_t radku = 0;
   for (const auto& [od, po] : useky) radku += std::int64_t{po} - od + 1;
-  OverPamet(static_cast<std::uint64_t>(radku) * bajtuNaRadek, rozpocet());
+  OverPamet(static_cast<std::uint64_t>(radku) * bajtuNaRadek,
+            rozpocet ? rozpocet() : DostupnaPamet());
   QString text;
   text.reserve(radku * znakuNaRadek);
   bool prvni = true;
@@ -446,7 +456,7 @@ QString TMemo::VybranyText() const {
 }
 
 void TMemo::Kopiruj() {
-  ochrana([this] {
+  Chran([this] {
     if (VybraneUseky().empty()) return;
     const QString text = VybranyText();
     QGuiApplication::clipboard()->setText(text);

@@ -38,12 +38,13 @@ public:
   explicit TMemo(QWidget* parent = nullptr);
 
   // Where a copy learns how many bytes it may still allocate: the system's available memory by
-  // default. The window passes its own budget, so that one figure governs all its commands.
+  // default (and when `novy` is empty). The window passes its own budget, so that one figure
+  // governs all its commands.
   using tRozpocetPameti = std::function<std::uint64_t()>;
   void NastavRozpocetPameti(tRozpocetPameti novy);
   // Runs a command of the memo and reports whatever it throws. By default a message box with the
-  // exception's text ("Out of memory" for an allocation failure); the window passes its own
-  // guard, so that every message of the window comes from one place.
+  // exception's text ("Out of memory" for an allocation failure), also when `nova` is empty; the
+  // window passes its own guard, so that every message of the window comes from one place.
   using tOchrana = std::function<void(const std::function<void()>&)>;
   void NastavOchranu(tOchrana nova);
 
@@ -94,6 +95,7 @@ protected:
   void currentChanged(const QModelIndex& aktualni, const QModelIndex& predchozi) override;
 
 private:
+  void Chran(const std::function<void()>& telo) noexcept;
   int PocetRadku() const;
   QSize VelikostRadku() const;
   int PlnychRadku() const;

@@ -278,6 +278,33 @@ private slots:
     QCOMPARE(VyberPoRadcich(memo), vyber);
   }
 
+  // A drag held below the rows goes on extending the selection, scrolling a row at a time, and
+  // one held above scrolls back; the selection stays one range from where the drag began.
+  void TahMimoRadky() {
+    TModelBodu model;
+    model.Nastav(Body(100));
+    TMemo memo;
+    Priprav(memo, model);
+    const QPoint zacatek = memo.visualRect(Index(memo, 5)).center();
+    QTest::mousePress(memo.viewport(), Qt::LeftButton, {}, zacatek);
+    const QPoint pod(20, memo.viewport()->height() + 10);
+    Pohni(memo.viewport(), pod, Qt::LeftButton);
+    const int plnych = memo.viewport()->height() / memo.sizeHintForRow(0);
+    QTRY_VERIFY(memo.currentIndex().row() >= plnych + 5);
+    QVERIFY(memo.verticalScrollBar()->value() > 0);
+    QCOMPARE(VyberPoRadcich(memo), QStringLiteral("5-%1").arg(memo.currentIndex().row()));
+    const QPoint nad(20, -10);
+    Pohni(memo.viewport(), nad, Qt::LeftButton);
+    QTRY_COMPARE(memo.currentIndex().row(), 0);
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
+    QTest::mouseRelease(memo.viewport(), Qt::LeftButton, {}, nad);
+    QCOMPARE(VyberPoRadcich(memo), QStringLiteral("0-5"));
+    // Released, the pointer moves on without selecting.
+    Pohni(memo.viewport(), pod, Qt::NoButton);
+    QTest::qWait(200);
+    QCOMPARE(VyberPoRadcich(memo), QStringLiteral("0-5"));
+  }
+
   // A selection made by a program may hold ranges that overlap or touch: each row is copied
   // once, in row order.
   void UsekySePrekryvaji() {
