@@ -1,8 +1,8 @@
 // What a memo shows: the lines of one list, formed only when the view asks for them.
 //
 // The model keeps a snapshot of the points (8 bytes each) instead of a million ready-made
-// strings; the view, with uniform item sizes, asks only for the rows it paints. An empty list
-// shows the single line "Interval je prazdny"; a memo that was never filled shows nothing.
+// strings; the memo (memo.h) asks only for the rows it paints and the rows it copies. An empty
+// list shows the single line "Interval je prazdny"; a memo that was never filled shows nothing.
 #pragma once
 
 #include "uSeznam.h"

@@ -1,5 +1,6 @@
 #include "test.h"
 
+#include "memo.h"
 #include "modelBodu.h"
 #include "nahodne.h"
 #include "pamet.h"
@@ -59,6 +60,11 @@ TForm1::TForm1(QWidget* parent)
 
   ui->Memo1->setModel(model1);
   ui->Memo2->setModel(model2);
+  // A copy from a memo is a command of the window: the same memory budget, the same messages.
+  for (TMemo* memo : {ui->Memo1, ui->Memo2}) {
+    memo->NastavRozpocetPameti([this] { return rozpocet(); });
+    memo->NastavOchranu([this](const std::function<void()>& telo) { Chran(telo); });
+  }
 
   connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);

@@ -5,10 +5,14 @@
 //   build/release/window/window_bench
 #include "test.h"
 
+#include "memo.h"
 #include "pole.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -76,6 +80,21 @@ void ZobrazZadane(benchmark::State& stav) {
   for (auto _ : stav) Klikni(*okno, "Button3");
 }
 
+// Ctrl+C in Memo1 with all of its million lines selected, until the text is on the clipboard.
+void KopirujZadane(benchmark::State& stav) {
+  auto okno = OknoSMilionem();
+  auto* memo = dynamic_cast<TMemo*>(Prvek<QListView>(*okno, "Memo1"));
+  if (memo == nullptr) qFatal("Memo1 is not a memo");
+  memo->setFocus();
+  memo->selectAll();
+  for (auto _ : stav) {
+    QKeyEvent klavesa(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(memo, &klavesa);
+  }
+  const qsizetype radku = QGuiApplication::clipboard()->text().count(u'\n') + 1;
+  if (radku != 1000000) qFatal("the clipboard holds %lld lines", static_cast<long long>(radku));
+}
+
 void Nastav(benchmark::internal::Benchmark* b) {
   b->Iterations(1)
       ->Repetitions(7)
@@ -89,6 +108,7 @@ BENCHMARK(PridejNahodne)->Name("Pridej nahodne, 1e6 points, incl. display")->App
 BENCHMARK(VytvorStrom)->Name("Vytvor strom, 1e6 points")->Apply(Nastav);
 BENCHMARK(HledejCelyObrazek)->Name("Hledej 0..99 x 0..99, 1e6 found")->Apply(Nastav);
 BENCHMARK(ZobrazZadane)->Name("Zobraz entered points, 1e6")->Apply(Nastav);
+BENCHMARK(KopirujZadane)->Name("Kopirovat Memo1, 1e6 lines selected")->Apply(Nastav);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

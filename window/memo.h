@@ -1,0 +1,129 @@
+// A memo: the lines of a list model, one a row, that can be selected and copied, at any count up
+// to INT32_MAX rows.
+//
+// A plain QListView lays out every row before it shows one: it keeps two ints a row and sums the
+// rows' pixel heights in an int, which overflows past 2^31 / 13 rows of 13 pixels, and at 166
+// million rows its scroll range collapses to 0..0. The memo scrolls in rows instead: its
+// vertical scroll bar holds the top row, a paint forms only the rows that show, and nothing is
+// kept per row. Every row is as tall as the first row's size hint and as wide as the wider of it
+// and the viewport (the uniform item sizes of the list view it replaces), so the lines look as
+// they did, cut where they were cut.
+//
+// The selection stays in the view's QItemSelectionModel, as ranges, never per row. It works as a
+// list's extended selection: a click or an arrow selects a row alone, Ctrl+click toggles a row,
+// Ctrl+arrow moves without selecting (Ctrl+Space toggles), Ctrl+A selects every row. All but Ctrl+A
+// set the anchor; Shift+click, Shift+arrow and a drag select from the anchor to a row, replacing
+// the range the last extension made and keeping what was selected before the anchor was set.
+// Ctrl+C and the context menu's "Kopírovat" put the selected lines on the clipboard, one a line,
+// in row order.
+//
+// To everything outside, the memo is a list view: it declares no meta-object of its own, so it
+// is found, styled and named as a QListView (with no signals or slots of its own, and reached
+// with dynamic_cast rather than qobject_cast). The content coordinates are the viewport's:
+// horizontalOffset() and verticalOffset() are 0 and the offset lives in the scroll bar's rows.
+#pragma once
+
+#include <QBasicTimer>
+#include <QListView>
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+
+class TMemo : public QListView {
+public:
+  explicit TMemo(QWidget* parent = nullptr);
+
+  // Where a copy learns how many bytes it may still allocate: the system's available memory by
+  // default (and when `novy` is empty). The window passes its own budget, so that one figure
+  // governs all its commands.
+  using tRozpocetPameti = std::function<std::uint64_t()>;
+  void NastavRozpocetPameti(tRozpocetPameti novy);
+  // Runs a command of the memo and reports whatever it throws. By default a message box with the
+  // exception's text ("Out of memory" for an allocation failure), also when `nova` is empty; the
+  // window passes its own guard, so that every message of the window comes from one place.
+  using tOchrana = std::function<void(const std::function<void()>&)>;
+  void NastavOchranu(tOchrana nova);
+
+  // Puts the selected lines on the clipboard, joined by line breaks, in row order. With nothing
+  // selected, nothing happens. A text that would not fit in memory is refused through the guard
+  // before it is formed; the clipboard and the selection stay as they were.
+  void Kopiruj();
+  // The selected lines as Kopiruj puts them on the clipboard. Throws std::bad_alloc, before it
+  // allocates, when the text would not fit in the budget.
+  QString VybranyText() const;
+  // The selected rows as sorted, disjoint, inclusive ranges: as many as the selection has
+  // ranges, whatever the rows they span.
+  std::vector<std::pair<int, int>> VybraneUseky() const;
+
+  // The actions of the context menu, "Kopírovat" and "Vybrat vše".
+  QAction* AkceKopirovat() const { return kopirovat; }
+  QAction* AkceVybratVse() const { return vybratVse; }
+
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint rada = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& bod) const override;
+  void doItemsLayout() override;
+  void reset() override;
+  void selectAll() override;
+  void keyboardSearch(const QString& hledane) override;
+
+protected:
+  bool event(QEvent* udalost) override;
+  bool viewportEvent(QEvent* udalost) override;
+  void paintEvent(QPaintEvent* udalost) override;
+  void keyPressEvent(QKeyEvent* udalost) override;
+  void mousePressEvent(QMouseEvent* udalost) override;
+  void mouseMoveEvent(QMouseEvent* udalost) override;
+  void mouseReleaseEvent(QMouseEvent* udalost) override;
+  void mouseDoubleClickEvent(QMouseEvent* udalost) override;
+  void contextMenuEvent(QContextMenuEvent* udalost) override;
+  void timerEvent(QTimerEvent* udalost) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void dataChanged(const QModelIndex& odkud, const QModelIndex& kam,
+                   const QList<int>& role = QList<int>()) override;
+  void updateGeometries() override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  QModelIndex moveCursor(CursorAction pohyb, Qt::KeyboardModifiers modifikatory) override;
+  void setSelection(const QRect& obdelnik, QItemSelectionModel::SelectionFlags prikaz) override;
+  QRegion visualRegionForSelection(const QItemSelection& vyber) const override;
+  void selectionChanged(const QItemSelection& vybrane, const QItemSelection& zrusene) override;
+  void currentChanged(const QModelIndex& aktualni, const QModelIndex& predchozi) override;
+
+private:
+  void Chran(const std::function<void()>& telo) noexcept;
+  int PocetRadku() const;
+  QSize VelikostRadku() const;
+  int PlnychRadku() const;
+  int HorniRadek() const;
+  // The row under the viewport's y, or -1 where no row is.
+  int RadekNa(int y) const;
+  QModelIndex Index(int radek) const;
+  void NastavPosuvnik();
+  void NastavPodMysi(int radek);
+
+  // The selection gestures: a row alone, a row toggled, the range from the anchor to a row.
+  void VyberJen(int radek);
+  void Prepni(int radek);
+  void RozsirNa(int radek);
+  // The row the pointer points at while a drag selection runs, one past the shown rows when it
+  // is above or below the viewport.
+  int RadekTahu(int y) const;
+
+  tRozpocetPameti rozpocet;
+  tOchrana ochrana;
+  QAction* kopirovat;
+  QAction* vybratVse;
+
+  mutable QSize velikostRadku; // the first row's size hint; invalid until asked for
+  int kotva = -1;              // the anchor of Shift selections
+  int podMysi = -1;            // the row under the pointer, for styles that show it
+  bool tahne = false;          // a left-button drag selection is running
+  QItemSelectionModel::SelectionFlags prikazTahu = QItemSelectionModel::Select;
+  int yTahu = 0; // the pointer's y during a drag, for the automatic scroll
+  QBasicTimer posunTahu;
+};
