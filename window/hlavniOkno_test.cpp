@@ -2,6 +2,7 @@
 // and opening point files, pasting points, dropping a file, and what every failure leaves behind
 // (nothing changed, one message that says where). Message boxes and file dialogs are answered by
 // a timer while the command that opened them is still running.
+#include "oknoTesty.h"
 #include "hlavniOkno.h"
 
 #include "pole.h"
@@ -254,18 +255,7 @@ private slots:
   }
 
   void PoradiTabulatoru() {
-    const QStringList ocekavane = {
-        "SpinEditX", "SpinEditY",     "Button1",       "Memo1",         "Button3", "Button4",
-        "Memo2",     "MinY",          "MaxY",          "Button7",       "MinX",    "MaxX",
-        "Button8",   "RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2", "Edit1"};
-    QStringList skutecne;
-    QWidget* prvek = Prvek("SpinEditX");
-    do {
-      if (ocekavane.contains(prvek->objectName()) && (prvek->focusPolicy() & Qt::TabFocus))
-        skutecne << prvek->objectName();
-      prvek = prvek->nextInFocusChain();
-    } while (prvek != Prvek("SpinEditX"));
-    QCOMPARE(skutecne, ocekavane);
+    QCOMPARE(testy::PoradiTabulatoru(Prvek("SpinEditX")), testy::poradiTabulatoru);
   }
 
   void Nabidky() {

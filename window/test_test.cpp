@@ -1,6 +1,7 @@
 // The test window, driven as a person drives it: type into the fields, click the buttons, then
 // read the memos, the labels, the buttons' states and the pixels the picture shows. Message
 // boxes are caught and closed by a timer while the click that opened them is still running.
+#include "oknoTesty.h"
 #include "test.h"
 
 #include "nahodne.h"
@@ -291,18 +292,7 @@ private slots:
   }
 
   void PoradiTabulatoru() {
-    const QStringList ocekavane = {
-        "SpinEditX", "SpinEditY",     "Button1",       "Memo1",         "Button3", "Button4",
-        "Memo2",     "MinY",          "MaxY",          "Button7",       "MinX",    "MaxX",
-        "Button8",   "RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2", "Edit1"};
-    QStringList skutecne;
-    QWidget* prvek = Prvek("SpinEditX");
-    do {
-      if (ocekavane.contains(prvek->objectName()) && (prvek->focusPolicy() & Qt::TabFocus))
-        skutecne << prvek->objectName();
-      prvek = prvek->nextInFocusChain();
-    } while (prvek != Prvek("SpinEditX"));
-    QCOMPARE(skutecne, ocekavane);
+    QCOMPARE(testy::PoradiTabulatoru(Prvek("SpinEditX")), testy::poradiTabulatoru);
   }
 
   void Start() {
