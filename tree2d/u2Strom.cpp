@@ -56,6 +56,7 @@ void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
     auto list = std::make_unique<t2List>();
     list->klic = x;
     list->strom = std::make_unique<tStrom>(std::move(body), tStrom::tSerazeny{});
+    list->korenY = list->strom->DejKoren();
     fronta.Vloz(std::move(list), x);
 
     if (seznam.JeKonec()) return;
@@ -68,6 +69,7 @@ std::unique_ptr<t2Uzel> Rodic(std::unique_ptr<t2Uzel> a, std::int32_t klicA,
                               std::unique_ptr<t2Uzel> b) {
   auto uzel = std::make_unique<t2Uzel>();
   uzel->strom = StromNadKopii(a->strom->DejSeznam(), &b->strom->DejSeznam());
+  uzel->korenY = uzel->strom->DejKoren();
   uzel->klic = klicA;
   uzel->levy = std::move(a);
   uzel->pravy = std::move(b);
@@ -81,6 +83,7 @@ std::unique_ptr<t2Uzel> Rodic(std::unique_ptr<t2Uzel> a, std::int32_t klicA,
 std::unique_ptr<t2Uzel> JedinyRodic(std::unique_ptr<t2Uzel> list, std::int32_t klic) {
   auto uzel = std::make_unique<t2Uzel>();
   uzel->strom = StromNadKopii(list->strom->DejSeznam(), nullptr);
+  uzel->korenY = uzel->strom->DejKoren();
   uzel->klic = klic;
   uzel->levy = std::move(list);
   return uzel;
@@ -130,8 +133,21 @@ struct tDoVektoru {
   std::vector<tBod>& kam;
   std::int64_t Pridej(const tStrom& /*strom*/, const tPrvek* e, std::int32_t y2) {
     const std::size_t pred = kam.size();
-    // The tail sentinel is the one element without a successor.
-    for (; e->dalsi != nullptr && e->bod.y <= y2; e = e->dalsi) kam.push_back(e->bod);
+    // The tail sentinel is the one element without a successor. A list's copies are made in
+    // list order, so the next element is nearly always the next block in memory: the step is
+    // predicted to be that block (a branch, not a load), so the walk does not wait for each
+    // element's link before reading the next one; where the guess fails, the link is followed.
+    while (e->dalsi != nullptr && e->bod.y <= y2) {
+      kam.push_back(e->bod);
+      __builtin_prefetch(e + 12); // never faults, even past the end of the slab
+      const tPrvek* dalsi = e + 1;
+      asm("" : "+r"(dalsi)); // keeps the guess a guess: the compiler must not fold it into e->dalsi
+      if (__builtin_expect(e->dalsi != dalsi, 0)) {
+        dalsi = e->dalsi;
+        asm("" : "+r"(dalsi));
+      }
+      e = dalsi;
+    }
     return static_cast<std::int64_t>(kam.size() - pred);
   }
 };
@@ -188,32 +204,19 @@ private:
 // node of the tree).
 struct tPrispevek {
   const t2Uzel* uzel;
-  const tStrom* strom;
   const tUzel* sestup; // the node the descent has reached; null when it ends in no leaf
-  std::uint8_t faze;   // 0: the node asked for, 1: its tree asked for, 2: descending
+  bool zacala;         // false while the node itself is on its way from memory
 
   void Zacni(const t2Uzel& u) {
     uzel = &u;
-    strom = nullptr;
     sestup = nullptr;
-    faze = 0;
+    zacala = false;
     __builtin_prefetch(uzel);
   }
   // One step; false once the descent has reached its leaf (asked for, read at the report).
   bool Krok(std::int32_t y1) {
-    switch (faze) {
-    case 0:
-      strom = uzel->strom.get();
-      faze = 1;
-      __builtin_prefetch(strom);
-      return true;
-    case 1:
-      sestup = strom->DejKoren();
-      faze = 2;
-      break;
-    default:
-      sestup = tStrom::Krok(sestup, y1);
-    }
+    sestup = zacala ? tStrom::Krok(sestup, y1) : uzel->korenY;
+    zacala = true;
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
     return !sestup->JeList();

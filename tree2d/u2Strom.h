@@ -50,6 +50,9 @@ struct t2Uzel {
   std::unique_ptr<t2Uzel> pravy; // null only in a single-child node
   std::int32_t klic = 0;
   std::unique_ptr<tStrom> strom; // over y, of every point below this node
+  // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
+  // without first waiting for the tree object to come from memory.
+  const tUzel* korenY = nullptr;
 
 protected:
   explicit t2Uzel(bool jeList) : list(jeList) {}
