@@ -26,7 +26,10 @@
 //
 // Queries: both forms of Hledej are one walk that differs only in where the points go. The list
 // form moves the cursor of each secondary list it reports from onto the last point it took, as a
-// walk along that list would; the vector form is const and moves nothing.
+// walk along that list would; the vector form is const and moves nothing. The secondary descents
+// of the subtrees a walk passes start as soon as the walk finds them and step with it, so their
+// reads of memory overlap the walks' and each other's; a query waits for about the height of the
+// tree plus the height of the largest secondary tree it asks, not for their sum.
 #pragma once
 
 #include "uFronta.h"

@@ -88,6 +88,7 @@ std::vector<tBod> OverUzel(const t2Uzel* n, std::vector<std::int32_t>& listy, in
     return {};
   }
   tStrom& strom = *n->strom;
+  EXPECT_EQ(n->korenY, strom.DejKoren()) << "node " << n->klic << " keeps another tree's root";
   // Its own shape: the list linked and sorted by (y, x), every leaf at the first element of a run
   // (a tree whose list was sorted again behind its back fails here).
   EXPECT_TRUE(kontrola::KontrolujStrom(strom)) << "node " << n->klic;
