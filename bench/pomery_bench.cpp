@@ -90,6 +90,17 @@ template <class S> double Dotazy(S& s, const std::vector<tObdelnik>& obdelniky, 
   return t / (static_cast<double>(obdelniky.size()) * opakovani);
 }
 
+// The vector form of the query over the very tree the list form asks: no second tree in memory.
+struct tVektorovyDotaz {
+  t2Strom& strom;
+  std::vector<tBod> vystup{};
+  std::size_t Dotaz(const tObdelnik& o) {
+    vystup.clear();
+    strom.Hledej(o.x1, o.x2, o.y1, o.y2, vystup);
+    return vystup.size();
+  }
+};
+
 struct tPomer {
   std::string nazev; // what is compared, e.g. "small query, the list result"
   std::string a, b;  // the two structures
@@ -159,6 +170,7 @@ int main(int argc, char** argv) {
   // The structures the query rounds ask, built once.
   auto vstupNas = tNasStrom::Priprav(d.body);
   tNasStrom nas(vstupNas);
+  tVektorovyDotaz vektor{nas.strom};
   auto vstupBoost = tBoostRStrom::Priprav(d.body);
   tBoostRStrom boost(vstupBoost);
   const std::vector<tObdelnik>& male = d.obdelniky[0];
@@ -184,6 +196,10 @@ int main(int argc, char** argv) {
   pomery.emplace_back(
       "large query, the list result", tNasStrom::jmeno, tBoostRStrom::jmeno, "us", 1.5,
       [&] { return 1e6 * Dotazy(nas, velke, cykluVelkych); },
+      [&] { return 1e6 * Dotazy(boost, velke, cykluVelkych); });
+  pomery.emplace_back(
+      "large query, report into a vector", tNasStromVektor::jmeno, tBoostRStrom::jmeno, "us", 0.5,
+      [&] { return 1e6 * Dotazy(vektor, velke, cykluVelkych); },
       [&] { return 1e6 * Dotazy(boost, velke, cykluVelkych); });
 
   for (int kolo = 0; kolo < kol; ++kolo) {
