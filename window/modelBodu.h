@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 
+#include <cstdint>
 #include <vector>
 
 class TModelBodu : public QAbstractListModel {
@@ -19,6 +20,8 @@ public:
 
   // Replaces the lines by those of `body`, in that order.
   void Nastav(std::vector<tBod> body);
+  // What showing `pocet` points takes: their snapshot, made while the one it replaces lives.
+  static tOdhadPameti OdhadNastaveni(std::int64_t pocet);
 
   int rowCount(const QModelIndex& rodic = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -7,6 +7,7 @@
 // std::bad_alloc before anything has changed. The estimates err on the generous side.
 #pragma once
 
+#include "u2Strom.h"
 #include "uSeznam.h"
 
 #include <cstdint>
@@ -19,12 +20,17 @@ std::uint64_t DostupnaPamet();
 // sort's array of element references and the memo's snapshots.
 std::uint64_t OdhadNahodnych(std::int64_t pocet);
 
-// Bytes that a two-dimensional tree over `pocet` points needs when their x values span
-// `rozsahX` distinct integers and their y values `rozsahY` (a span bounds the number of distinct
-// values, and so the tree's depth and the size of every secondary tree).
-std::uint64_t OdhadStromu(std::int64_t pocet, std::uint64_t rozsahX, std::uint64_t rozsahY);
-// The same for the points of `seznam`, walked once for their spans.
-std::uint64_t OdhadStromu(const tSeznam& seznam);
+// Throws std::bad_alloc when a two-dimensional tree over `seznam` does not fit in `rozpocet`
+// (t2Strom::Odhad): first when even the estimate's scratch memory does not, so the estimate
+// itself never overcommits.
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet);
+
+// Bytes that "seřaď" needs over `pocet` entered points: the sort's arrays and the new display.
+std::uint64_t OdhadSerazeni(std::int32_t pocet);
+
+// Bytes that "Hledej" needs over `strom` with `zadanych` entered points: the entered points shown
+// again, a result of up to every point of the tree, its sort and its display.
+std::uint64_t OdhadHledani(const t2Strom& strom, std::int32_t zadanych);
 
 // Throws std::bad_alloc when `potreba` exceeds `rozpocet`.
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);
