@@ -12,10 +12,16 @@ std::uint64_t tOdhadPameti::BlokHaldy(std::uint64_t bajty) {
   return std::max<std::uint64_t>(32, (bajty + 8 + 15) / 16 * 16);
 }
 
-std::uint64_t tOdhadPameti::DeskyBazenu(std::uint64_t velikost, std::uint64_t bloku) {
-  // The blocks a slab holds behind its header, as tBazen cuts them.
+std::uint64_t tOdhadPameti::DeskyBazenu(const tBazen& bazen, std::uint64_t velikost,
+                                        std::uint64_t bloku) {
+  // The blocks a slab holds behind its header, as tBazen cuts them. A pool takes a new slab only
+  // when every slab it has is full (the empty one it keeps included): the room in them comes
+  // first. One pool for each size class: pools of each thread's own would each keep room that
+  // other threads cannot use, and that room could no longer be taken off here.
   const std::uint64_t kapacita = (tBazen::velikostDesky - tBazen::hlavicka) / velikost;
-  return (bloku + kapacita - 1) / kapacita * tBazen::velikostDesky;
+  const std::uint64_t misto = bazen.DejDesek() * kapacita - bazen.DejZivych();
+  if (bloku <= misto) return 0;
+  return (bloku - misto + kapacita - 1) / kapacita * tBazen::velikostDesky;
 }
 
 void tOdhadPameti::Halda(std::uint64_t bajty, std::uint64_t pocet) {
@@ -28,7 +34,7 @@ void tOdhadPameti::VeSdilenemBazenu(std::size_t velikost, std::uint64_t pocet) {
   sdilene[(velikost - 1) / 8] += pocet;
 }
 
-void tOdhadPameti::VlastniBazen(const void* bazen, std::size_t velikost, std::uint64_t pocet) {
+void tOdhadPameti::VlastniBazen(const tBazen* bazen, std::size_t velikost, std::uint64_t pocet) {
   if (!bazenZapnut) return Halda(velikost, pocet);
   for (tVlastni& v : vlastni) {
     if (v.bazen == bazen) {
@@ -48,7 +54,15 @@ tOdhadPameti& tOdhadPameti::operator+=(const tOdhadPameti& jiny) {
 
 std::uint64_t tOdhadPameti::Bajty() const {
   std::uint64_t bajty = halda;
-  for (std::size_t i = 0; i < sdilene.size(); ++i) bajty += DeskyBazenu(8 * (i + 1), sdilene[i]);
-  for (const tVlastni& v : vlastni) bajty += DeskyBazenu(v.velikost, v.bloku);
+#ifndef BAZEN_VYPNUT
+  std::uint64_t desky = 0;
+  for (std::size_t i = 0; i < sdilene.size(); ++i)
+    desky += DeskyBazenu(bazeny[i], 8 * (i + 1), sdilene[i]);
+  for (const tVlastni& v : vlastni) desky += DeskyBazenu(*v.bazen, v.velikost, v.bloku);
+  // A new slab is mapped twice as large and trimmed to its alignment: one slab more, for that
+  // moment.
+  if (desky > 0) desky += tBazen::velikostDesky;
+  bajty += desky;
+#endif
   return bajty;
 }

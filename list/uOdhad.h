@@ -11,9 +11,11 @@
 // layout changes its estimate with it; only a change of how a class allocates (an array beside
 // the objects, another pool) has to be added where that class is estimated.
 //
-// The estimates are upper bounds: the slabs of each pool are counted as if none had room left,
-// and memory a command frees on the way (a sort's arrays) is counted as if it were still held,
-// because the heap does not necessarily give it back to the system.
+// The estimates are upper bounds for a command that starts now: a pool fills the room left in
+// the slabs it has mapped before it maps another, so the account takes that room off first (and
+// is meant to be asked right before the command runs); memory a command frees on the way (a
+// sort's arrays) is counted as if it were still held, because the heap does not necessarily
+// give it back to the system.
 #pragma once
 
 #include "uBazen.h"
@@ -47,15 +49,16 @@ public:
   // What the heap takes for a block of `bajty`: glibc's chunk with its size word, rounded to
   // 16 bytes, or a whole mapping of pages for a large block.
   static std::uint64_t BlokHaldy(std::uint64_t bajty);
-  // Bytes of the slabs that `bloku` blocks of `velikost` bytes fill in one pool.
-  static std::uint64_t DeskyBazenu(std::uint64_t velikost, std::uint64_t bloku);
+  // Bytes of the new slabs that `bloku` more blocks of `velikost` bytes make `bazen` map.
+  static std::uint64_t DeskyBazenu(const tBazen& bazen, std::uint64_t velikost,
+                                   std::uint64_t bloku);
 
 private:
   void VeSdilenemBazenu(std::size_t velikost, std::uint64_t pocet);
-  void VlastniBazen(const void* bazen, std::size_t velikost, std::uint64_t pocet);
+  void VlastniBazen(const tBazen* bazen, std::size_t velikost, std::uint64_t pocet);
 
   struct tVlastni {
-    const void* bazen;
+    const tBazen* bazen;
     std::uint64_t velikost;
     std::uint64_t bloku;
   };

@@ -17,14 +17,13 @@ template <class F> std::int64_t Spicka(F&& akce) {
   return merak::Spicka() - pred;
 }
 
-// An estimate counts every pool's slabs as full before it starts, while the measurement sees
-// blocks taken from slabs already mapped (the current slab of each pool and the one it keeps
-// empty) and a new slab mapped only when those are full: so over a small tree the estimate may
-// lie up to three slabs a pool above the measurement, whatever the factor. With the pools off
-// there are no slabs; a few heap pages remain.
+// An estimate takes off the room left in each pool's slabs and counts whole slabs for the rest,
+// while the measurement sees only the slabs really mapped: over a small tree the estimate may
+// lie up to a slab a pool above it, whatever the factor. With the pools off there are no slabs;
+// a few heap pages remain.
 inline std::int64_t Zaokrouhleni(int bazenu) {
   constexpr std::int64_t stranky = 4 * 4096;
-  return bazenZapnut ? 3 * bazenu * static_cast<std::int64_t>(tBazen::velikostDesky) + stranky
+  return bazenZapnut ? bazenu * static_cast<std::int64_t>(tBazen::velikostDesky) + stranky
                      : stranky;
 }
 

@@ -115,12 +115,12 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   SCOPED_TRACE("seed " + std::to_string(seme));
   const std::vector<tBod> body = Body(GetParam(), seme);
 
-  // The same points in (x, y) order: the estimate reads them without sorting.
-  const std::unique_ptr<tSeznam> serazene = testy::NovySeznam(testy::SeradXY(body));
-  const std::uint64_t zeSerazeneho = t2Strom::Odhad(*serazene).Bajty();
-
   tSeznam seznam;
   testy::Napln(seznam, body);
+  // The same points in (x, y) order: the estimate reads them without sorting. (Made before
+  // either estimate: an estimate takes off the room the pools have left.)
+  const std::unique_ptr<tSeznam> serazene = testy::NovySeznam(testy::SeradXY(body));
+  const std::uint64_t zeSerazeneho = t2Strom::Odhad(*serazene).Bajty();
   std::uint64_t odhad = 0;
   const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam).Bajty(); });
   EXPECT_EQ(odhad, zeSerazeneho);
