@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -32,6 +33,10 @@ struct tTvar {
   std::function<tBod(std::int32_t i, std::mt19937& nahoda)> bod;
   bool podleY = false; // the list is given in (y, x) order
 };
+
+void PrintTo(const tTvar& tvar, std::ostream* os) {
+  *os << tvar.jmeno << ", " << tvar.pocet << " points";
+}
 
 std::int32_t Mezi(std::mt19937& nahoda, std::int32_t od, std::int32_t po) {
   return std::uniform_int_distribution<std::int32_t>(od, po)(nahoda);

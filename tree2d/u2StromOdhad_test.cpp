@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct tTvar {
   std::int32_t pocet;
   std::function<tBod(std::int32_t i, std::mt19937& nahoda)> bod;
 };
+
+void PrintTo(const tTvar& tvar, std::ostream* os) {
+  *os << tvar.jmeno << ", " << tvar.pocet << " points";
+}
 
 std::int32_t Mezi(std::mt19937& nahoda, std::int32_t od, std::int32_t po) {
   return std::uniform_int_distribution<std::int32_t>(od, po)(nahoda);
