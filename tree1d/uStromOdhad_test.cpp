@@ -20,7 +20,10 @@
 #include <vector>
 
 namespace {
-constexpr double nejvyseKrat = 1.5;
+// With the pools off (the sanitizer build) the queue's elements are heap blocks too, freed while
+// the build goes on; the estimate keeps them and the sort's arrays as held, which the
+// sanitizer's quarantine really does but the counting allocator does not see.
+constexpr double nejvyseKrat = bazenZapnut ? 1.5 : 2.5;
 constexpr int bazenuStromu = 3; // leaves, inner nodes, the queue's own pool
 
 constexpr std::int32_t Velky(std::int32_t n) {
