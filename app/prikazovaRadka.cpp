@@ -2,6 +2,7 @@
 
 #include "hlavniOkno.h"
 #include "pamet.h"
+#include "pametOkna.h"
 #include "souborBodu.h"
 #include "test.h"
 #include "u2Strom.h"
@@ -140,23 +141,14 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
     tSeznam seznam;
     for (const tBod bod : body) seznam.Pridej(bod);
     std::vector<tBod>().swap(body);
-    OverPamet(OdhadStromu(seznam), DostupnaPamet());
+    OverStrom(seznam, DostupnaPamet());
     t2Strom strom(seznam);
     const std::unique_ptr<tSeznam> vysledek = strom.Hledej(x1, x2, y1, y2);
     // The orders of the window's "Řadit podle", by the same sort: (x, y), (y, x), or as the tree
     // found them.
     if (!vysledek->JePrazdny() && poradi != QLatin1String("none"))
       vysledek->Serad(poradi == QLatin1String("y") ? podleY : podleX);
-    nalezene.reserve(static_cast<std::size_t>(vysledek->DejPocet()));
-    if (!vysledek->JePrazdny()) {
-      tBod bod;
-      vysledek->PrvniBod(bod);
-      nalezene.push_back(bod);
-      while (!vysledek->JeKonec()) {
-        vysledek->DalsiBod(bod);
-        nalezene.push_back(bod);
-      }
-    }
+    nalezene.assign(vysledek->begin(), vysledek->end());
   }
   const std::string text = ZapisBody(nalezene);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {

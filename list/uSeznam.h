@@ -22,6 +22,7 @@
 #pragma once
 
 #include "uBazen.h"
+#include "uOdhad.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -197,6 +198,12 @@ public:
   // that keeps this list's end in a register: the loop of a report copying thousands of points.
   // `od` must be an element of another list.
   template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
+
+  // What a new list of `pocet` points takes: the list, its sentinels and its elements.
+  static tOdhadPameti OdhadSeznamu(std::int64_t pocet);
+  // What `Serad` takes over `pocet` elements: its arrays of references and of keys (released
+  // when it returns).
+  static tOdhadPameti OdhadRazeni(std::int64_t pocet);
 
   // Throws the std::overflow_error of a list that would pass INT32_MAX elements.
   [[noreturn]] static void PrilisMnoho();

@@ -96,6 +96,17 @@ public:
     const auto* l = static_cast<const tList*>(list);
     return l->klic >= a ? l->prvni : l->druhy;
   }
+  // What building a tree over `seznam` takes beyond the list itself: the sort, the nodes over
+  // its distinct y (counted exactly) and the build's queue at its fullest. Counting needs
+  // scratch memory of at most `PomocnaPametOdhadu` bytes when the list is not in y order.
+  static tOdhadPameti Odhad(const tSeznam& seznam);
+  // The nodes of a tree over `ruznychY` distinct y and its build queue at its fullest.
+  static tOdhadPameti OdhadUzlu(std::int64_t ruznychY);
+  // The number of distinct y in `seznam`: one pass when the list is in y order; otherwise a
+  // bitmap over the span of y where it is small enough, else a sorted copy of the y values.
+  static std::int64_t RuznychY(const tSeznam& seznam);
+  // The scratch bytes that RuznychY takes at most over `pocet` points.
+  static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
 
   tSeznam& DejSeznam() { return *seznam; }
   const tSeznam& DejSeznam() const { return *seznam; }

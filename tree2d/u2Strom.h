@@ -112,6 +112,18 @@ public:
   // ends. Null for a tree over an empty list.
   const t2Uzel* NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const;
   const t2Uzel* DejKoren() const { return koren.get(); }
+  // The points the tree holds (the root's list holds them all).
+  std::int64_t DejPocet() const;
+
+  // What building a tree over `seznam` takes: the sort of the list, every node with its list and
+  // secondary tree, and the build's queues at their fullest. The distinct x and, for each node,
+  // its points and a bound on their distinct y come from one walk over the points in (x, y)
+  // order: the list itself when it is in that order, otherwise a sorted copy of the points'
+  // keys. The scratch memory this takes is at most `PomocnaPametOdhadu` bytes.
+  static tOdhadPameti Odhad(const tSeznam& seznam);
+  static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
+  // What a Hledej takes at most: its result, a list of every point of the tree.
+  tOdhadPameti OdhadHledani() const;
 
 private:
   std::unique_ptr<t2Uzel> koren;

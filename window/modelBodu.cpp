@@ -11,6 +11,12 @@ void TModelBodu::Nastav(std::vector<tBod> nove) {
   endResetModel();
 }
 
+tOdhadPameti TModelBodu::OdhadNastaveni(std::int64_t pocet) {
+  tOdhadPameti odhad;
+  if (pocet > 0) odhad.Halda(static_cast<std::uint64_t>(pocet) * sizeof(tBod));
+  return odhad;
+}
+
 int TModelBodu::rowCount(const QModelIndex& rodic) const {
   if (rodic.isValid() || !vyplneno) return 0;
   // A list never holds more than INT32_MAX points, so the count fits.

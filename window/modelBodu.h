@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 
+#include <cstdint>
 #include <vector>
 
 class TModelBodu : public QAbstractListModel {
@@ -19,6 +20,8 @@ public:
 
   // Replaces the lines by those of `body`, in that order.
   void Nastav(std::vector<tBod> body);
+  // What showing `pocet` points takes: their snapshot, made while the one it replaces lives.
+  static tOdhadPameti OdhadNastaveni(std::int64_t pocet);
 
   // The points shown, in the order shown; whether the memo was ever filled.
   const std::vector<tBod>& Body() const { return body; }

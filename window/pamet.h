@@ -42,13 +42,6 @@ std::uint64_t DostupnaPamet();
 // sort's array of element references and the memo's snapshots.
 std::uint64_t OdhadNahodnych(std::int64_t pocet);
 
-// Bytes that a two-dimensional tree over `pocet` points needs when their x values span
-// `rozsahX` distinct integers and their y values `rozsahY` (a span bounds the number of distinct
-// values, and so the tree's depth and the size of every secondary tree).
-std::uint64_t OdhadStromu(std::int64_t pocet, std::uint64_t rozsahX, std::uint64_t rozsahY);
-// The same for the points of `seznam`, walked once for their spans.
-std::uint64_t OdhadStromu(const tSeznam& seznam);
-
 // Bytes that opening a point file (or a pasted text) of `bajty` bytes needs: the text itself and,
 // for as many points as a text of that size can hold, the parsed points and what "Přidej
 // náhodné" needs for as many.

@@ -4,6 +4,7 @@
 #include "modelBodu.h"
 #include "nahodne.h"
 #include "pamet.h"
+#include "pametOkna.h"
 #include "ui_test.h"
 
 #include <QMessageBox>
@@ -123,6 +124,7 @@ void TForm1::Button1Click() {
 
 void TForm1::Button3Click() {
   Chran([this] {
+    OverPamet(OdhadSerazeni(seznamBodu->DejPocet()), rozpocet());
     SeradPodleVolby(*seznamBodu);
     Zobraz(*seznamBodu, zadane);
   });
@@ -156,7 +158,7 @@ void TForm1::Button4Click() {
 
 void TForm1::Button7Click() {
   Chran([this] {
-    OverPamet(OdhadStromu(*seznamBodu), rozpocet());
+    OverStrom(*seznamBodu, rozpocet());
     // The old tree answers until the new one is complete; "Hledej" is enabled only once there
     // is a tree to ask.
     auto novy = std::make_unique<t2Strom>(*seznamBodu);
@@ -182,6 +184,7 @@ void TForm1::Button8Click() {
     // The button is enabled only once there is a tree; should it ever be pressed before, there
     // is nothing to ask.
     if (!strom2D) return;
+    OverPamet(OdhadHledani(*strom2D, seznamBodu->DejPocet()), rozpocet());
     Zobraz(*seznamBodu, zadane);
     const std::unique_ptr<tSeznam> vysledek = strom2D->Hledej(x1, x2, y1, y2);
     SeradPodleVolby(*vysledek);
