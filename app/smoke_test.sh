@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on a virtual X display: its window, titled "2D Meridax - test util", must
-# appear centred at its fixed size, and the program must end by itself with exit status 0 once
+# appear centred at its fixed size (the 585 x 257 client area with the menu bar above it), and the program must end by itself with exit status 0 once
 # the window is asked to close (as a window manager asks), never by a kill.
 #   smoke_test.sh PROGRAM CLOSER
 set -euo pipefail
@@ -13,8 +13,8 @@ if [ -n "${ASAN_OPTIONS+set}" ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS}:suppressions=$here/asan-x11.supp"
 fi
 
-# The screen is 1024 x 768, so the centred window's top-left corner is at (219, 255) or a pixel
-# off, depending on rounding.
+# The screen is 1024 x 768, so the centred window's left edge is at 219 or 220, depending on
+# rounding, and its top edge half the height left over, give or take a pixel.
 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   set -u
   export QT_QPA_PLATFORM=xcb
@@ -24,10 +24,17 @@ exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     exit 1
   fi
   echo "window: $found"
-  case "$found" in
-    21[89],25[456]" 585x257 fixed"|22[0],25[456]" 585x257 fixed") ;;
-    *) echo "expected a fixed 585x257 window centred on the 1024x768 screen"; kill "$pid"; wait "$pid"; exit 1 ;;
-  esac
+  if [[ "$found" =~ ^([0-9]+),([0-9]+)\ 585x([0-9]+)\ fixed$ ]]; then
+    x=${BASH_REMATCH[1]}; y=${BASH_REMATCH[2]}; h=${BASH_REMATCH[3]}
+    (( h > 257 && h < 257 + 60 && (x == 219 || x == 220) && y >= (768 - h) / 2 - 1 &&
+       y <= (768 - h) / 2 + 1 )) || found=""
+  else
+    found=""
+  fi
+  if [ -z "$found" ]; then
+    echo "expected a fixed window 585 wide, 257 and a menu bar high, centred on the 1024x768 screen"
+    kill "$pid"; wait "$pid"; exit 1
+  fi
   for _ in $(seq 1 200); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1

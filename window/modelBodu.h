@@ -20,6 +20,10 @@ public:
   // Replaces the lines by those of `body`, in that order.
   void Nastav(std::vector<tBod> body);
 
+  // The points shown, in the order shown; whether the memo was ever filled.
+  const std::vector<tBod>& Body() const { return body; }
+  bool JeVyplneno() const { return vyplneno; }
+
   int rowCount(const QModelIndex& rodic = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

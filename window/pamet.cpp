@@ -1,5 +1,7 @@
 #include "pamet.h"
 
+#include "uSoubor.h"
+
 #include <algorithm>
 #include <fstream>
 #include <limits>
@@ -97,6 +99,14 @@ std::uint64_t OdhadStromu(const tSeznam& seznam) {
   }
   return OdhadStromu(seznam.DejPocet(), static_cast<std::uint64_t>(maxX - minX + 1),
                      static_cast<std::uint64_t>(maxY - minY + 1));
+}
+
+std::uint64_t OdhadOtevreni(std::uint64_t bajty) {
+  const std::uint64_t body = NejviceBodu(bajty);
+  constexpr std::uint64_t naBod = snimekBajty + prvekBajty + odkazBajty + 3 * snimekBajty;
+  // A size near the top of the 64-bit range would wrap the product; no such file fits anyway.
+  if (body > (zadnyLimit - bajty) / naBod) return zadnyLimit;
+  return bajty + body * naBod;
 }
 
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet) {

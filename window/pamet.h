@@ -26,5 +26,10 @@ std::uint64_t OdhadStromu(std::int64_t pocet, std::uint64_t rozsahX, std::uint64
 // The same for the points of `seznam`, walked once for their spans.
 std::uint64_t OdhadStromu(const tSeznam& seznam);
 
+// Bytes that opening a point file (or a pasted text) of `bajty` bytes needs: the text itself and,
+// for as many points as a text of that size can hold, the parsed points and what "Přidej
+// náhodné" needs for as many.
+std::uint64_t OdhadOtevreni(std::uint64_t bajty);
+
 // Throws std::bad_alloc when `potreba` exceeds `rozpocet`.
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);

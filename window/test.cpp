@@ -11,6 +11,7 @@
 #include <chrono>
 #include <exception>
 #include <iterator>
+#include <limits>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -180,6 +181,52 @@ void TForm1::Button8Click() {
     SeradPodleVolby(*vysledek);
     Zobraz(*vysledek, nalezene);
   });
+}
+
+bool TForm1::Proved(const std::function<void()>& prikaz) {
+  bool hotovo = false;
+  Chran([&] {
+    prikaz();
+    hotovo = true;
+  });
+  return hotovo;
+}
+
+// Both build the new points in a list of their own first: only once every point is in it does it
+// take the place of the entered points (or join them, in constant time), so a failure on the way
+// leaves them as they were.
+bool TForm1::NahradBody(const std::vector<tBod>& body) {
+  return Proved([&] {
+    OverPamet(OdhadNahodnych(static_cast<std::int64_t>(body.size())), rozpocet());
+    auto nove = std::make_unique<tSeznam>();
+    for (const tBod bod : body) nove->Pridej(bod);
+    seznamBodu = std::move(nove);
+    Zobraz(*seznamBodu, zadane);
+    ui->Button7->setEnabled(true);
+  });
+}
+
+bool TForm1::PridejBody(const std::vector<tBod>& body) {
+  return Proved([&] {
+    if (body.size() >
+        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - seznamBodu->DejPocet()))
+      tSeznam::PrilisMnoho();
+    OverPamet(OdhadNahodnych(static_cast<std::int64_t>(body.size()) + seznamBodu->DejPocet()),
+              rozpocet());
+    tSeznam nove;
+    for (const tBod bod : body) nove.Pridej(bod);
+    seznamBodu->Pripoj(&nove);
+    Zobraz(*seznamBodu, zadane);
+    ui->Button7->setEnabled(true);
+  });
+}
+
+std::vector<tBod> TForm1::ZadaneBody() {
+  return Snimek(*seznamBodu);
+}
+
+const std::vector<tBod>* TForm1::NalezeneBody() const {
+  return model2->JeVyplneno() ? &model2->Body() : nullptr;
 }
 
 void TForm1::Zobraz(tSeznam& seznam, tRezim rezim) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -58,6 +59,25 @@ public:
   void VymazObrazek();
   // Sorts by the choice of RadioGroup1: (x, y), (y, x), or not at all.
   void SeradPodleVolby(tSeznam& seznam);
+
+  // For the menus, the clipboard and the command line around the form.
+  //
+  // Runs `prikaz` inside the form's guard: an exception it throws ends in the form's message box.
+  // True when it ran to its end.
+  bool Proved(const std::function<void()>& prikaz);
+  // Bytes the commands may still allocate, as NastavRozpocetPameti set it.
+  std::uint64_t DejRozpocet() const { return rozpocet(); }
+  // The entered points become `body`, in that order (no sort): shown as the entered points, and
+  // "Vytvoř strom" enabled. The tree stays the snapshot it is. Runs inside the guard; a failure
+  // changes nothing. True when done.
+  bool NahradBody(const std::vector<tBod>& body);
+  // Appends `body` to the entered points as "Pridej Bod" appends one, shows them and enables
+  // "Vytvoř strom". Runs inside the guard; a failure changes nothing. True when done.
+  bool PridejBody(const std::vector<tBod>& body);
+  // The entered points in list order (moves the list's cursor).
+  std::vector<tBod> ZadaneBody();
+  // The found points in the order Memo2 shows them; null while no search has filled Memo2.
+  const std::vector<tBod>* NalezeneBody() const;
 
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;

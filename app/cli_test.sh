@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The command line, run as a user runs it: a table of arguments, each with the standard output
+# and the exit status it must give, and a message on standard error wherever it fails. Queries run
+# with no display at all, so one that made a window would fail here; the window's own argument
+# errors run on the offscreen platform, since making the window's application needs one.
+#   cli_test.sh PROGRAM
+set -uo pipefail
+program=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+
+printf 'x,y\n5,17\n-3,0\n1,1\n10,2\n1,1\n' > "$dir/body.csv"
+printf '\xEF\xBB\xBFx;y\r\n5 17\r\n\r\nx:-3, y:0\r\n  1\t1  \r\n' > "$dir/volny.csv"
+printf 'x,y\n-2147483648,2147483647\n2147483647,-2147483648\n0,0\n' > "$dir/meze.csv"
+printf 'x,y\n1,2\nfoo\n' > "$dir/spatny.csv"
+printf 'x,y\n' > "$dir/prazdny.csv"
+
+# case NAME STATUS EXPECTED_STDOUT [--gui] ARGS...: EXPECTED_STDOUT is compared exactly; a status
+# other than 0 also needs a message on standard error. --gui runs on the offscreen platform.
+case_() {
+  local name=$1 status=$2 expected=$3
+  shift 3
+  local platform=xcb
+  if [ "${1-}" = --gui ]; then platform=offscreen; shift; fi
+  local out err rc
+  out=$(DISPLAY= QT_QPA_PLATFORM=$platform timeout 60 "$program" "$@" 2>"$dir/err"; echo "rc=$?")
+  rc=${out##*rc=}
+  out=${out%rc=*}
+  err=$(cat "$dir/err")
+  local ok=1
+  [ "$rc" = "$status" ] || ok=0
+  [ "$out" = "$expected" ] || ok=0
+  if [ "$status" != 0 ] && [ -z "$err" ]; then ok=0; fi
+  if [ "$status" = 0 ] && [ -n "$err" ]; then ok=0; fi
+  if [ -n "$need" ] && [[ $err != *"$need"* ]]; then ok=0; fi
+  if [ $ok = 1 ]; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: exit $rc (expected $status)"
+    echo "  stdout: $(printf '%q' "$out")"
+    echo "  expected: $(printf '%q' "$expected")"
+    echo "  stderr: $err"
+    [ -z "$need" ] || echo "  stderr must contain: $need"
+    failed=1
+  fi
+}
+# The same, and standard error must contain TEXT.
+need=""
+case_err() {
+  local name=$1
+  need=$2
+  shift 2
+  case_ "$name" "$@"
+  need=""
+}
+
+nl=$'\n'
+case_ "order x by default" 0 "x,y${nl}1,1${nl}1,1${nl}5,17${nl}10,2${nl}" --query 0 10 0 20 "$dir/body.csv"
+case_ "order y" 0 "x,y${nl}1,1${nl}1,1${nl}10,2${nl}5,17${nl}" --query 0 10 0 20 --order y "$dir/body.csv"
+case_ "order x named" 0 "x,y${nl}1,1${nl}1,1${nl}5,17${nl}10,2${nl}" --query 0 10 0 20 --order x "$dir/body.csv"
+case_ "options in another order" 0 "x,y${nl}-3,0${nl}1,1${nl}1,1${nl}" --order x "$dir/body.csv" --query -5 1 -1 1
+case_ "negative bounds" 0 "x,y${nl}-3,0${nl}" --query -5 -1 -5 5 "$dir/body.csv"
+case_ "closed on all sides" 0 "x,y${nl}5,17${nl}" --query 5 5 17 17 "$dir/body.csv"
+case_ "nothing found" 0 "x,y${nl}" --query 100 200 100 200 "$dir/body.csv"
+case_ "empty file" 0 "x,y${nl}" --query 0 0 0 0 "$dir/prazdny.csv"
+case_ "lenient file" 0 "x,y${nl}-3,0${nl}1,1${nl}5,17${nl}" --query -10 10 -10 20 "$dir/volny.csv"
+case_ "ends of the range" 0 "x,y${nl}-2147483648,2147483647${nl}0,0${nl}2147483647,-2147483648${nl}" \
+  --query -2147483648 2147483647 -2147483648 2147483647 "$dir/meze.csv"
+case_ "ends of the range by y" 0 "x,y${nl}2147483647,-2147483648${nl}0,0${nl}-2147483648,2147483647${nl}" \
+  --query -2147483648 2147483647 -2147483648 2147483647 --order y "$dir/meze.csv"
+case_ "after --, a file named like an option" 0 "x,y${nl}1,1${nl}1,1${nl}" --query 1 1 1 1 -- "$dir/body.csv"
+case_ "version" 0 "rangetree 1.0${nl}" --version
+
+case_err "x1 > x2" "Chybně zadaný interval" 2 "" --query 10 5 0 20 "$dir/body.csv"
+case_err "y1 > y2" "Chybně zadaný interval" 2 "" --query 0 10 20 0 "$dir/body.csv"
+case_err "too few bounds" "čtyři meze" 2 "" --query 1 2 3
+case_err "a bound not a number" "„x“" 2 "" --query 1 x 3 4 "$dir/body.csv"
+case_err "a bound with a tail" "„3a“" 2 "" --query 1 2 3a 4 "$dir/body.csv"
+case_err "a bound past the range" "„2147483648“" 2 "" --query 0 2147483648 0 1 "$dir/body.csv"
+case_err "unknown order" "„z“" 2 "" --query 0 1 0 1 --order z "$dir/body.csv"
+case_err "no file" "jeden soubor" 2 "" --query 0 1 0 1
+case_err "two files" "jeden soubor" 2 "" --query 0 1 0 1 "$dir/body.csv" "$dir/body.csv"
+case_err "missing file" "$dir/chybi.csv" 2 "" --query 0 1 0 1 "$dir/chybi.csv"
+case_err "bad line" "Řádek 3 („foo“)" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
+case_err "bad file names the file" "$dir/spatny.csv" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
+case_err "unknown option" "'bogus'" 2 "" --query 0 1 0 1 --bogus "$dir/body.csv"
+case_err "a value for --query" "query" 2 "" --query=5 0 1 0 1 "$dir/body.csv"
+case_err "window: --order without --query" "--order" 2 "" --gui --order y "$dir/body.csv"
+case_err "window: two files" "jeden soubor" 2 "" --gui "$dir/body.csv" "$dir/body.csv"
+case_err "window: bad file" "Řádek 3" 2 "" --gui "$dir/spatny.csv"
+case_err "window: missing file" "$dir/chybi.csv" 2 "" --gui "$dir/chybi.csv"
+case_err "window: unknown option" "'bogus'" 2 "" --gui --bogus
+
+# The help goes to standard output, names every option and needs no display.
+if help=$(DISPLAY= QT_QPA_PLATFORM=xcb "$program" --help) && [[ $help == *--query* ]] &&
+   [[ $help == *--order* ]] && [[ $help == *--version* ]]; then
+  echo "ok   help"
+else
+  echo "FAIL help: $help"; failed=1
+fi
+
+# A full disk is a failure, never a silent success.
+if [ -w /dev/full ]; then
+  DISPLAY= QT_QPA_PLATFORM=xcb "$program" --query 0 10 0 20 "$dir/body.csv" >/dev/full 2>"$dir/err"
+  rc=$?
+  if [ $rc = 1 ] && [ -s "$dir/err" ]; then echo "ok   full disk"; else
+    echo "FAIL full disk: exit $rc, $(cat "$dir/err")"; failed=1; fi
+fi
+
+# Random files against a brute-force filter and sort (awk and sort), fixed seeds.
+for seed in 1 2 3 4 5; do
+  awk -v seed=$seed 'BEGIN { srand(seed); print "x,y"; n = int(rand() * 3000);
+    for (i = 0; i < n; i++) printf "%d,%d\n", int(rand() * 41) - 20, int(rand() * 41) - 20 }' \
+    > "$dir/nahodne.csv"
+  read -r x1 x2 y1 y2 < <(awk -v seed=$seed 'BEGIN { srand(seed * 7 + 1);
+    a = int(rand() * 45) - 22; b = int(rand() * 45) - 22; c = int(rand() * 45) - 22;
+    d = int(rand() * 45) - 22; if (a > b) { t = a; a = b; b = t } if (c > d) { t = c; c = d; d = t }
+    print a, b, c, d }')
+  filtr() { tail -n +2 "$dir/nahodne.csv" |
+    awk -F, -v x1=$x1 -v x2=$x2 -v y1=$y1 -v y2=$y2 '$1 >= x1 && $1 <= x2 && $2 >= y1 && $2 <= y2'; }
+  for order in x y none; do
+    case $order in
+      x) expected="x,y${nl}$(filtr | sort -t, -k1,1n -k2,2n)" ;;
+      y) expected="x,y${nl}$(filtr | sort -t, -k2,2n -k1,1n)" ;;
+      none) expected="x,y${nl}$(filtr | sort -t, -k1,1n -k2,2n)" ;;
+    esac
+    got=$(DISPLAY= QT_QPA_PLATFORM=xcb "$program" --query $x1 $x2 $y1 $y2 --order $order "$dir/nahodne.csv")
+    rc=$?
+    if [ $order = none ]; then got="x,y${nl}$(tail -n +2 <<<"$got" | sort -t, -k1,1n -k2,2n)"; fi
+    # Both sides without the trailing line end, which $(...) takes off.
+    if [ $rc = 0 ] && [ "$got" = "${expected%$nl}" ]; then
+      echo "ok   random seed $seed [$x1, $x2] x [$y1, $y2] order $order"
+    else
+      echo "FAIL random seed $seed [$x1, $x2] x [$y1, $y2] order $order: exit $rc"
+      diff <(echo "$expected") <(echo "$got") | head -5
+      failed=1
+    fi
+  done
+done
+
+exit $failed

@@ -1,0 +1,59 @@
+// Point files: one format, read leniently, written strictly.
+//
+// Written: UTF-8 CSV, the header line "x,y", then one point a line as "x,y" in decimal, every
+// line ended by LF. Nothing else: no spaces, no byte-order mark, no CR.
+//
+// Read (files, the clipboard and the command line all come through here): an optional UTF-8
+// byte-order mark; an optional header "x,y" (in any of the separators below, either case) as the
+// first line that is not blank; then one point a line, its two values separated by a comma, a
+// semicolon, spaces or a tab ("5,17", "5;17", "5 17"), or in the memo's own form "x:5, y:17".
+// Spaces and tabs around values are ignored, and so are blank lines; lines end in LF or CRLF, the
+// last one may end without either. A value is a decimal integer with an optional sign that fits
+// in a signed 32-bit integer.
+//
+// Anything else is a tChybaSouboru naming the line (counted from 1) and its text; the reader
+// reads the whole text before it returns, so a caller that replaces its points only with what it
+// got back never holds half a file.
+//
+// Complexity: linear in the text, one allocation for the whole result (the lines are counted
+// first), none per line.
+#pragma once
+
+#include "uSeznam.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A text that is not a point file: which line, and what it held.
+class tChybaSouboru : public std::invalid_argument {
+public:
+  tChybaSouboru(std::int64_t radek, std::string text, const std::string& zprava);
+
+  std::int64_t Radek() const noexcept { return radek; }
+  // The line as it stood, at most `nejdelsiUkazka` bytes of it, control characters shown as '?'.
+  const std::string& Text() const noexcept { return text; }
+
+  static constexpr std::size_t nejdelsiUkazka = 80;
+
+private:
+  std::int64_t radek;
+  std::string text;
+};
+
+// The points of `text`, in the order of its lines. Throws tChybaSouboru at the first line that
+// is neither blank, nor the header, nor a point (the message says why), and when the points would
+// be more than a list can hold (INT32_MAX).
+std::vector<tBod> CtiBody(std::string_view text);
+
+// The file text of `body`, header included.
+std::string ZapisBody(std::span<const tBod> body);
+
+// At most this many points fit in a text of `bajty` bytes: the shortest point line, "0,0" with
+// its line end, takes four bytes (the last one may save its LF).
+constexpr std::uint64_t NejviceBodu(std::uint64_t bajty) {
+  return bajty / 4 + 1;
+}

@@ -1,0 +1,158 @@
+#include "hlavniOkno.h"
+
+#include "souborBodu.h"
+#include "test.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace {
+const QStringList filtry = {QStringLiteral("Body (*.csv *.txt)"),
+                            QStringLiteral("Všechny soubory (*)")};
+
+// The first local file among what is dragged, or empty.
+QString SouborZ(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& adresa : data->urls())
+    if (adresa.isLocalFile()) return adresa.toLocalFile();
+  return {};
+}
+} // namespace
+
+THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1) {
+  setCentralWidget(form);
+  setWindowTitle(form->windowTitle());
+  // The form's fixed dialog frame, now around the menu bar and the form.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  QMenu* soubor = menuBar()->addMenu(QStringLiteral("&Soubor"));
+  akceOtevrit = soubor->addAction(QStringLiteral("&Otevřít body…"));
+  akceOtevrit->setShortcut(QKeySequence::Open);
+  akceUlozit = soubor->addAction(QStringLiteral("&Uložit body…"));
+  akceUlozit->setShortcut(QKeySequence::Save);
+  akceUlozitNalezene = soubor->addAction(QStringLiteral("Uložit &nalezené…"));
+  soubor->addSeparator();
+  akceKonec = soubor->addAction(QStringLiteral("&Konec"));
+  akceKonec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  akceKonec->setMenuRole(QAction::QuitRole);
+  QMenu* upravy = menuBar()->addMenu(QStringLiteral("Ú&pravy"));
+  akceVlozit = upravy->addAction(QStringLiteral("&Vložit body"));
+  // A text field that has the focus takes Ctrl+V for itself before the window sees it; anywhere
+  // else it pastes points.
+  akceVlozit->setShortcut(QKeySequence::Paste);
+
+  // Found points can be saved once a search has shown some.
+  connect(soubor, &QMenu::aboutToShow, this,
+          [this] { akceUlozitNalezene->setEnabled(form->NalezeneBody() != nullptr); });
+  connect(akceOtevrit, &QAction::triggered, this, [this] {
+    const QString cesta = VyberKOtevreni();
+    if (!cesta.isEmpty()) OtevriSoubor(cesta);
+  });
+  connect(akceUlozit, &QAction::triggered, this, [this] {
+    const QString cesta = VyberKUlozeni(QStringLiteral("Uložit body"));
+    if (!cesta.isEmpty()) UlozBody(cesta);
+  });
+  connect(akceUlozitNalezene, &QAction::triggered, this, [this] {
+    const QString cesta = VyberKUlozeni(QStringLiteral("Uložit nalezené body"));
+    if (!cesta.isEmpty()) UlozNalezene(cesta);
+  });
+  connect(akceKonec, &QAction::triggered, this, &QWidget::close);
+  connect(akceVlozit, &QAction::triggered, this, &THlavniOkno::VlozBody);
+
+  setAcceptDrops(true);
+  for (QWidget* prvek : form->findChildren<QWidget*>()) prvek->installEventFilter(this);
+
+  // The client area stays the form's fixed 585 x 257; the window is that plus the menu bar.
+  // Settled now, so that the window can be centred before it is first shown.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  layout()->activate();
+}
+
+bool THlavniOkno::OtevriSoubor(const QString& cesta) {
+  std::vector<tBod> body;
+  // Read and parsed whole before the form's points are touched.
+  if (!form->Proved([&] { body = NactiSoubor(cesta, form->DejRozpocet()); })) return false;
+  return form->NahradBody(body);
+}
+
+bool THlavniOkno::UlozBody(const QString& cesta) {
+  return form->Proved([&] {
+    const std::vector<tBod> body = form->ZadaneBody();
+    UlozSoubor(cesta, body);
+  });
+}
+
+bool THlavniOkno::UlozNalezene(const QString& cesta) {
+  return form->Proved([&] {
+    const std::vector<tBod>* body = form->NalezeneBody();
+    if (body == nullptr)
+      throw std::invalid_argument("Zatím nebylo nic nalezeno: nejdřív hledejte (Hledej).");
+    UlozSoubor(cesta, *body);
+  });
+}
+
+bool THlavniOkno::VlozBody() {
+  std::vector<tBod> body;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (!form->Proved([&] {
+        body = CtiText(text.toUtf8(), QStringLiteral("Text ve schránce"), form->DejRozpocet());
+      }))
+    return false;
+  return form->PridejBody(body);
+}
+
+QString THlavniOkno::VyberKOtevreni() {
+  return QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít body"), QString(),
+                                      filtry.join(QStringLiteral(";;")));
+}
+
+QString THlavniOkno::VyberKUlozeni(const QString& nadpis) {
+  QFileDialog dialog(this, nadpis, QString(), filtry.join(QStringLiteral(";;")));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+void THlavniOkno::dragEnterEvent(QDragEnterEvent* udalost) {
+  if (!SouborZ(udalost->mimeData()).isEmpty()) udalost->acceptProposedAction();
+}
+
+void THlavniOkno::dropEvent(QDropEvent* udalost) {
+  const QString cesta = SouborZ(udalost->mimeData());
+  if (cesta.isEmpty()) return;
+  udalost->acceptProposedAction();
+  OtevriSoubor(cesta);
+}
+
+bool THlavniOkno::eventFilter(QObject* objekt, QEvent* udalost) {
+  switch (udalost->type()) {
+  case QEvent::DragEnter:
+  case QEvent::DragMove: {
+    auto* tazeni = static_cast<QDragMoveEvent*>(udalost);
+    if (SouborZ(tazeni->mimeData()).isEmpty()) break;
+    tazeni->acceptProposedAction();
+    return true;
+  }
+  case QEvent::Drop: {
+    auto* upusteni = static_cast<QDropEvent*>(udalost);
+    if (SouborZ(upusteni->mimeData()).isEmpty()) break;
+    dropEvent(upusteni);
+    return true;
+  }
+  default:
+    break;
+  }
+  return QMainWindow::eventFilter(objekt, udalost);
+}

@@ -1,0 +1,54 @@
+// The main window: the test window (TForm1) unchanged as its client area, a menu bar above it,
+// and the ways points come in and go out: files, the clipboard, a file dropped onto the window.
+//
+// The design of the client area, its size and every control, stays the form's; this window only
+// adds the menu bar and takes the form's title and fixed frame. The commands here read and write
+// files and hand the points to the form's own small operations, which run in the form's guard:
+// any failure is shown in the form's message box and changes nothing.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class TForm1;
+
+class THlavniOkno : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit THlavniOkno(QWidget* parent = nullptr);
+
+  TForm1& Formular() { return *form; }
+
+  // The commands without their file dialogs; each true when it succeeded. A failure has been
+  // shown in a message box.
+  // The entered points become the file's, in the file's order.
+  bool OtevriSoubor(const QString& cesta);
+  // The entered points, in list order.
+  bool UlozBody(const QString& cesta);
+  // The found points as Memo2 shows them.
+  bool UlozNalezene(const QString& cesta);
+  // The points of the clipboard's text appended to the entered points.
+  bool VlozBody();
+
+  // The menu's actions, for the tests and for whoever adds a toolbar.
+  QAction* akceOtevrit;
+  QAction* akceUlozit;
+  QAction* akceUlozitNalezene;
+  QAction* akceKonec;
+  QAction* akceVlozit;
+
+protected:
+  void dragEnterEvent(QDragEnterEvent* udalost) override;
+  void dropEvent(QDropEvent* udalost) override;
+  // Drops of files onto the form's controls (a text field takes any text) come here as well.
+  bool eventFilter(QObject* objekt, QEvent* udalost) override;
+
+private:
+  // The file dialogs: a path, or empty when the user cancelled.
+  QString VyberKOtevreni();
+  QString VyberKUlozeni(const QString& nadpis);
+
+  TForm1* form;
+};

@@ -1,0 +1,618 @@
+// The main window around the test window: the menu bar above the unchanged client area, saving
+// and opening point files, pasting points, dropping a file, and what every failure leaves behind
+// (nothing changed, one message that says where). Message boxes and file dialogs are answered by
+// a timer while the command that opened them is still running.
+#include "hlavniOkno.h"
+
+#include "pole.h"
+#include "test.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<tBod>)
+
+namespace {
+// While it lives, answers every modal box as soon as it opens: a message box with its OK button
+// (recording its text), a file dialog with `soubor` (or cancels it when none is set).
+class tOdpovidac : public QObject {
+public:
+  tOdpovidac() {
+    connect(&casovac, &QTimer::timeout, this, [this] {
+      QWidget* modalni = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modalni)) {
+        zpravy.push_back(box->text());
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+          ok->click();
+        } else {
+          box->reject();
+        }
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modalni)) {
+        dialogy.push_back(dialog->windowTitle());
+        if (soubor.isEmpty()) {
+          dialog->reject();
+        } else {
+          dialog->selectFile(soubor);
+          static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
+        }
+      }
+    });
+    casovac.start(5);
+  }
+  QStringList zpravy;
+  QStringList dialogy;
+  QString soubor;
+
+private:
+  QTimer casovac;
+};
+
+QString Radek(tBod bod) {
+  return QStringLiteral("x:%1, y:%2").arg(bod.x).arg(bod.y);
+}
+
+QStringList Radky(const std::vector<tBod>& body) {
+  if (body.empty()) return {QStringLiteral("Interval je prazdny")};
+  QStringList radky;
+  for (tBod bod : body) radky << Radek(bod);
+  return radky;
+}
+
+// The file text of `body`, made here with Qt's own number formatting.
+QByteArray Text(const std::vector<tBod>& body) {
+  QByteArray text = "x,y\n";
+  for (tBod bod : body) text += QByteArray::number(bod.x) + ',' + QByteArray::number(bod.y) + '\n';
+  return text;
+}
+
+QByteArray Obsah(const QString& cesta) {
+  QFile soubor(cesta);
+  if (!soubor.open(QIODevice::ReadOnly)) return "(cannot be read)";
+  return soubor.readAll();
+}
+
+void Zapis(const QString& cesta, const QByteArray& text) {
+  QFile soubor(cesta);
+  if (!soubor.open(QIODevice::WriteOnly) || soubor.write(text) != text.size())
+    qFatal("cannot write %s", qPrintable(cesta));
+}
+
+constexpr std::int32_t MIN = INT32_MIN;
+constexpr std::int32_t MAX = INT32_MAX;
+} // namespace
+
+class TestHlavnihoOkna : public QObject {
+  Q_OBJECT
+
+private:
+  THlavniOkno* okno = nullptr;
+  std::optional<QTemporaryDir> slozka;
+
+  TForm1& Form() { return okno->Formular(); }
+  template <class T = QWidget> T* Prvek(const char* jmeno) {
+    T* prvek = Form().findChild<T*>(QString::fromLatin1(jmeno));
+    if (prvek == nullptr) qFatal("the window has no control %s of that kind", jmeno);
+    return prvek;
+  }
+  QString Cesta(const char* jmeno) const { return slozka->filePath(QString::fromUtf8(jmeno)); }
+
+  QStringList Memo(const char* jmeno) {
+    QAbstractItemModel* model = Prvek<QListView>(jmeno)->model();
+    QStringList radky;
+    for (int i = 0; i < model->rowCount(); ++i) radky << model->index(i, 0).data().toString();
+    return radky;
+  }
+  QString Popisek(const char* jmeno) { return Prvek<QLabel>(jmeno)->text(); }
+  void Klikni(const char* tlacitko) { QTest::mouseClick(Prvek(tlacitko), Qt::LeftButton); }
+  void Zvol(int poradi) {
+    const char* jmena[] = {"RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2"};
+    Prvek<QRadioButton>(jmena[poradi])->setChecked(true);
+  }
+  void Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
+    Prvek<TCeloCislo>("MinX")->setValue(x1);
+    Prvek<TCeloCislo>("MaxX")->setValue(x2);
+    Prvek<TCeloCislo>("MinY")->setValue(y1);
+    Prvek<TCeloCislo>("MaxY")->setValue(y2);
+    Klikni("Button8");
+  }
+
+  // Everything a failed command must leave as it was.
+  struct tStav {
+    QStringList memo1, memo2;
+    QString label1, label12;
+    QImage obraz;
+    bool button7, button8;
+    std::vector<tBod> zadane;
+    bool operator==(const tStav&) const = default;
+  };
+  tStav Stav() {
+    return {Memo("Memo1"),
+            Memo("Memo2"),
+            Popisek("Label1"),
+            Popisek("Label12"),
+            Prvek("Image1")->grab().toImage(),
+            Prvek("Button7")->isEnabled(),
+            Prvek("Button8")->isEnabled(),
+            Form().ZadaneBody()};
+  }
+
+  // Some entered points, a tree over them, a search shown and a point added after it: a window
+  // with something to lose.
+  void Priprav() {
+    QVERIFY(Form().NahradBody({{3, 4}, {0, 0}, {8, 8}, {50, 60}}));
+    Klikni("Button7");
+    Hledej(0, 10, 0, 10);
+    QVERIFY(Form().PridejBody({{9, 9}}));
+  }
+  // The tree Priprav built still answers over its points (the search redraws the displays, so it
+  // comes after the comparison of the state).
+  void OverStromPripravy() {
+    Hledej(MIN, MAX, MIN, MAX);
+    QCOMPARE(Memo("Memo2"), Radky({{0, 0}, {3, 4}, {8, 8}, {50, 60}}));
+  }
+
+private slots:
+  void init() {
+    slozka.emplace();
+    QVERIFY(slozka->isValid());
+    okno = new THlavniOkno;
+    okno->show();
+    QVERIFY(QTest::qWaitForWindowExposed(okno));
+  }
+  void cleanup() {
+    delete okno;
+    okno = nullptr;
+    slozka.reset();
+  }
+
+  // The form's client area, untouched, below the menu bar; the window fixed around both.
+  void Okno() {
+    QCOMPARE(okno->windowTitle(), QStringLiteral("2D Meridax - test util"));
+    QCOMPARE(okno->centralWidget(), &Form());
+    QMenuBar* lista = okno->menuBar();
+    QVERIFY(lista->isVisible());
+    QVERIFY(lista->height() > 0);
+    QCOMPARE(Form().geometry(), QRect(0, lista->geometry().bottom() + 1, 585, 257));
+    QCOMPARE(okno->size(), QSize(585, 257 + lista->height()));
+    QCOMPARE(okno->minimumSize(), okno->maximumSize());
+    QCOMPARE(okno->minimumSize(), okno->size());
+    QVERIFY(!(okno->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // Settled before it is first shown, so that the program can centre it on the desktop.
+    const THlavniOkno neukazane;
+    QCOMPARE(neukazane.size(), okno->size());
+  }
+
+  // Every control where the form puts it, in the form's coordinates.
+  void Rozlozeni_data() {
+    QTest::addColumn<QString>("jmeno");
+    QTest::addColumn<QRect>("misto");
+    const auto r = [](const char* jmeno, QRect misto) {
+      QTest::newRow(jmeno) << QString::fromLatin1(jmeno) << misto;
+    };
+    r("Image1", {296, 8, 200, 200});
+    r("SpinEditX", {24, 8, 57, 22});
+    r("SpinEditY", {24, 32, 57, 22});
+    r("Button1", {8, 56, 75, 25});
+    r("Memo1", {88, 8, 73, 241});
+    r("Button3", {8, 192, 75, 25});
+    r("Button4", {8, 160, 75, 25});
+    r("Memo2", {504, 8, 73, 241});
+    r("MinY", {200, 77, 41, 22});
+    r("MaxY", {248, 77, 41, 22});
+    r("Button7", {8, 224, 75, 25});
+    r("MinX", {200, 53, 41, 22});
+    r("MaxX", {248, 53, 41, 22});
+    r("Button8", {200, 104, 75, 25});
+    r("RadioGroup1", {176, 144, 81, 65});
+    r("Edit1", {8, 136, 73, 21});
+    r("Label1", {392, 216, 0, 0});
+    r("Label6", {176, 8, 0, 0});
+    r("Label10", {296, 216, 0, 0});
+    r("Label11", {296, 232, 0, 0});
+    r("Label12", {392, 232, 0, 0});
+  }
+  void Rozlozeni() {
+    QFETCH(QString, jmeno);
+    QFETCH(QRect, misto);
+    auto* prvek = Form().findChild<QWidget*>(jmeno);
+    QVERIFY(prvek != nullptr);
+    const QRect skutecne(prvek->mapTo(&Form(), QPoint(0, 0)), prvek->size());
+    if (misto.width() == 0) {
+      QCOMPARE(skutecne.topLeft(), misto.topLeft()); // a label sizes itself to its caption
+    } else {
+      QCOMPARE(skutecne, misto);
+    }
+    // Below the menu bar, inside the window.
+    const QRect vOkne(prvek->mapTo(okno, QPoint(0, 0)), prvek->size());
+    QVERIFY(vOkne.top() > okno->menuBar()->geometry().bottom());
+    QVERIFY(okno->rect().contains(vOkne));
+  }
+
+  void PoradiTabulatoru() {
+    const QStringList ocekavane = {
+        "SpinEditX", "SpinEditY",     "Button1",       "Memo1",         "Button3", "Button4",
+        "Memo2",     "MinY",          "MaxY",          "Button7",       "MinX",    "MaxX",
+        "Button8",   "RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2", "Edit1"};
+    QStringList skutecne;
+    QWidget* prvek = Prvek("SpinEditX");
+    do {
+      if (ocekavane.contains(prvek->objectName()) && (prvek->focusPolicy() & Qt::TabFocus))
+        skutecne << prvek->objectName();
+      prvek = prvek->nextInFocusChain();
+    } while (prvek != Prvek("SpinEditX"));
+    QCOMPARE(skutecne, ocekavane);
+  }
+
+  void Nabidky() {
+    const QList<QAction*> nabidky = okno->menuBar()->actions();
+    QCOMPARE(nabidky.size(), 2);
+    QCOMPARE(nabidky[0]->text(), QStringLiteral("&Soubor"));
+    QCOMPARE(nabidky[1]->text(), QStringLiteral("Ú&pravy"));
+    const auto polozky = [](QAction* nabidka) {
+      QStringList texty;
+      for (QAction* akce : nabidka->menu()->actions())
+        if (!akce->isSeparator())
+          texty << akce->text() + QLatin1Char('|') + akce->shortcut().toString();
+      return texty;
+    };
+    QCOMPARE(polozky(nabidky[0]), (QStringList{"&Otevřít body…|Ctrl+O", "&Uložit body…|Ctrl+S",
+                                               "Uložit &nalezené…|", "&Konec|Ctrl+Q"}));
+    QCOMPARE(polozky(nabidky[1]), QStringList{"&Vložit body|Ctrl+V"});
+  }
+
+  // Entered points saved and opened again in a fresh window: the exact file text, then the same
+  // points in the same order, shown, counted and ready for "Vytvoř strom".
+  void UlozeniOtevreni_data() {
+    QTest::addColumn<std::vector<tBod>>("body");
+    QTest::newRow("none") << std::vector<tBod>{};
+    QTest::newRow("one") << std::vector<tBod>{{5, 17}};
+    QTest::newRow("negative, not sorted") << std::vector<tBod>{{9, -1}, {-3, 0}, {2, 2}};
+    QTest::newRow("ends of the range")
+        << std::vector<tBod>{{MIN, MAX}, {MAX, MIN}, {MIN, MIN}, {MAX, MAX}, {0, -1}};
+    QTest::newRow("duplicates") << std::vector<tBod>{{1, 1}, {1, 1}, {0, 0}, {1, 1}};
+  }
+  void UlozeniOtevreni() {
+    QFETCH(std::vector<tBod>, body);
+    tOdpovidac odpovidac;
+    QVERIFY(Form().NahradBody(body));
+    const QString cesta = Cesta("body.csv");
+    QVERIFY(okno->UlozBody(cesta));
+    QCOMPARE(Obsah(cesta), Text(body));
+
+    delete okno;
+    okno = new THlavniOkno;
+    okno->show();
+    QVERIFY(okno->OtevriSoubor(cesta));
+    QCOMPARE(Memo("Memo1"), Radky(body));
+    QCOMPARE(Popisek("Label1"), QString::number(body.size()));
+    QVERIFY(Prvek("Button7")->isEnabled());
+    QVERIFY(!Prvek("Button8")->isEnabled());
+    QCOMPARE(Form().ZadaneBody(), body);
+    QCOMPARE(odpovidac.zpravy, QStringList());
+  }
+
+  // Saving over a longer file replaces it whole: no tail of the old text stays.
+  void UlozeniPrepise() {
+    const QString cesta = Cesta("body.csv");
+    Zapis(cesta, Text({{1000000, 1000000}, {2000000, 2000000}, {3000000, 3000000}}));
+    QVERIFY(Form().NahradBody({{1, 2}}));
+    QVERIFY(okno->UlozBody(cesta));
+    QCOMPARE(Obsah(cesta), QByteArray("x,y\n1,2\n"));
+  }
+
+  // The found points are saved as Memo2 shows them, in the order of the sort choice.
+  void UlozeniNalezenych_data() {
+    QTest::addColumn<int>("poradi");
+    QTest::addColumn<std::vector<tBod>>("ocekavane");
+    QTest::newRow("x") << 0 << std::vector<tBod>{{1, 9}, {2, 3}, {2, 3}, {7, 1}};
+    QTest::newRow("y") << 1 << std::vector<tBod>{{7, 1}, {2, 3}, {2, 3}, {1, 9}};
+  }
+  void UlozeniNalezenych() {
+    QFETCH(int, poradi);
+    QFETCH(std::vector<tBod>, ocekavane);
+    QVERIFY(Form().NahradBody({{7, 1}, {2, 3}, {50, 50}, {1, 9}, {2, 3}, {-1, 4}}));
+    Klikni("Button7");
+    Zvol(poradi);
+    Hledej(0, 10, 0, 10);
+    QCOMPARE(Memo("Memo2"), Radky(ocekavane));
+    const QString cesta = Cesta("nalezene.csv");
+    QVERIFY(okno->UlozNalezene(cesta));
+    QCOMPARE(Obsah(cesta), Text(ocekavane));
+  }
+
+  // "neřadit": the order the tree gave, whatever it is, is the order saved.
+  void UlozeniNalezenychNeradit() {
+    std::mt19937 nahoda(7);
+    std::vector<tBod> body;
+    for (int i = 0; i < 300; ++i)
+      body.push_back(
+          {static_cast<std::int32_t>(nahoda() % 20), static_cast<std::int32_t>(nahoda() % 20)});
+    QVERIFY(Form().NahradBody(body));
+    Klikni("Button7");
+    Zvol(2);
+    Hledej(3, 15, 2, 11);
+    const QString cesta = Cesta("nalezene.csv");
+    QVERIFY(okno->UlozNalezene(cesta));
+    QList<QByteArray> radky = Obsah(cesta).split('\n');
+    QCOMPARE(radky.takeFirst(), QByteArray("x,y"));
+    QCOMPARE(radky.takeLast(), QByteArray());
+    QStringList zMema;
+    for (const QByteArray& radek : radky) {
+      const QList<QByteArray> xy = radek.split(',');
+      zMema << Radek({xy[0].toInt(), xy[1].toInt()});
+    }
+    QCOMPARE(zMema, Memo("Memo2"));
+  }
+
+  // Before any search there is nothing found to save: the menu item is disabled, and the command
+  // itself says so and writes nothing.
+  void NalezeneBezHledani() {
+    tOdpovidac odpovidac;
+    QVERIFY(Form().NahradBody({{1, 1}}));
+    QMenu* soubor = okno->menuBar()->actions()[0]->menu();
+    QMetaObject::invokeMethod(soubor, "aboutToShow");
+    QVERIFY(!okno->akceUlozitNalezene->isEnabled());
+    QVERIFY(!okno->UlozNalezene(Cesta("nalezene.csv")));
+    QCOMPARE(odpovidac.zpravy.size(), 1);
+    QVERIFY(!QFile::exists(Cesta("nalezene.csv")));
+    Klikni("Button7");
+    Hledej(5, 5, 5, 5); // finds nothing: an empty result is still a result
+    QMetaObject::invokeMethod(soubor, "aboutToShow");
+    QVERIFY(okno->akceUlozitNalezene->isEnabled());
+    QVERIFY(okno->UlozNalezene(Cesta("nalezene.csv")));
+    QCOMPARE(Obsah(Cesta("nalezene.csv")), QByteArray("x,y\n"));
+  }
+
+  // Through the menu: the file dialog, then the command.
+  void PresNabidku() {
+    tOdpovidac odpovidac;
+    QVERIFY(Form().NahradBody({{4, 5}, {-6, 7}}));
+    odpovidac.soubor = Cesta("z_nabidky.csv");
+    okno->akceUlozit->trigger();
+    QCOMPARE(Obsah(odpovidac.soubor), Text({{4, 5}, {-6, 7}}));
+    QVERIFY(Form().NahradBody({}));
+    okno->akceOtevrit->trigger();
+    QCOMPARE(Memo("Memo1"), Radky({{4, 5}, {-6, 7}}));
+    QCOMPARE(odpovidac.dialogy.size(), 2);
+    // A cancelled dialog does nothing.
+    odpovidac.soubor.clear();
+    QVERIFY(Form().NahradBody({{1, 1}}));
+    okno->akceOtevrit->trigger();
+    QCOMPARE(Memo("Memo1"), Radky({{1, 1}}));
+    QCOMPARE(odpovidac.zpravy, QStringList());
+  }
+
+  // Opening replaces the points but not the tree, which stays the snapshot of what it was built
+  // from.
+  void OtevreniNechaStrom() {
+    QVERIFY(Form().NahradBody({{1, 1}, {2, 2}}));
+    Klikni("Button7");
+    Zapis(Cesta("jine.csv"), "x,y\n3,3\n");
+    QVERIFY(okno->OtevriSoubor(Cesta("jine.csv")));
+    QVERIFY(Prvek("Button8")->isEnabled());
+    Hledej(0, 5, 0, 5);
+    QCOMPARE(Memo("Memo1"), Radky({{3, 3}}));
+    QCOMPARE(Memo("Memo2"), Radky({{1, 1}, {2, 2}}));
+  }
+
+  // A file or a clipboard text that is not a point list: one message naming the file (or the
+  // clipboard), the line and its text, and nothing changed: points, memos, picture, buttons, tree.
+  void SpatnyVstup_data() {
+    QTest::addColumn<bool>("schranka");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("radek");
+    QTest::addColumn<QString>("ukazka");
+    for (const bool schranka : {false, true}) {
+      const char* kde = schranka ? "clipboard: " : "file: ";
+      const auto r = [&](const char* jmeno, const QByteArray& text, int radek, const char* ukazka) {
+        QTest::newRow(qPrintable(QString::fromLatin1(kde) + QString::fromLatin1(jmeno)))
+            << schranka << text << radek << QString::fromUtf8(ukazka);
+      };
+      r("a word", "1,2\nabc\n", 2, "abc");
+      r("three values", "x,y\n1,2\n3,4\n1,2,3\n", 4, "1,2,3");
+      r("one value after blank lines", "\n\n7\n", 3, "7");
+      r("past the 32-bit range", "2147483648,0\n", 1, "2147483648,0");
+      r("below the 32-bit range", "1,1\r\n0,-2147483649\r\n", 2, "0,-2147483649");
+      r("a decimal point", "1.5,2", 1, "1.5,2");
+      r("a second header", "x,y\n1,2\nx,y\n", 3, "x,y");
+      r("the memo's empty line", "Interval je prazdny\n", 1, "Interval je prazdny");
+      if (!schranka) r("bytes that are not text", QByteArray("1,2\n\x01\xff\xfe,3\n", 10), 2, "?");
+    }
+  }
+  void SpatnyVstup() {
+    QFETCH(bool, schranka);
+    QFETCH(QByteArray, text);
+    QFETCH(int, radek);
+    QFETCH(QString, ukazka);
+    Priprav();
+    const tStav pred = Stav();
+
+    tOdpovidac odpovidac;
+    const QString cesta = Cesta("spatny.csv");
+    if (schranka) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+      QVERIFY(!okno->VlozBody());
+    } else {
+      Zapis(cesta, text);
+      QVERIFY(!okno->OtevriSoubor(cesta));
+    }
+    QCOMPARE(odpovidac.zpravy.size(), 1);
+    const QString zprava = odpovidac.zpravy[0];
+    QVERIFY2(
+        zprava.contains(schranka ? QStringLiteral("schránce") : QDir::toNativeSeparators(cesta)),
+        qPrintable(zprava));
+    QVERIFY2(zprava.contains(QStringLiteral("Řádek %1 ").arg(radek)), qPrintable(zprava));
+    QVERIFY2(zprava.contains(ukazka), qPrintable(zprava));
+    QCOMPARE(Stav(), pred);
+    OverStromPripravy();
+  }
+
+  void ChybejiciSoubor() {
+    Priprav();
+    const tStav pred = Stav();
+    tOdpovidac odpovidac;
+    QVERIFY(!okno->OtevriSoubor(Cesta("chybi.csv")));
+    QCOMPARE(odpovidac.zpravy.size(), 1);
+    QVERIFY2(odpovidac.zpravy[0].contains(QDir::toNativeSeparators(Cesta("chybi.csv"))),
+             qPrintable(odpovidac.zpravy[0]));
+    QCOMPARE(Stav(), pred);
+    OverStromPripravy();
+  }
+
+  // A file whose points might not fit in memory is refused before it is read, with the window's
+  // "Out of memory", and nothing changes; one that fits opens. The same for a pasted text.
+  void PametNestaci_data() {
+    QTest::addColumn<bool>("schranka");
+    QTest::newRow("file") << false;
+    QTest::newRow("clipboard") << true;
+  }
+  void PametNestaci() {
+    QFETCH(bool, schranka);
+    Priprav();
+    const QByteArray text = Text(std::vector<tBod>(1000, tBod{1, 2}));
+    Zapis(Cesta("velky.csv"), text);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+    const tStav pred = Stav();
+    tOdpovidac odpovidac;
+    Form().NastavRozpocetPameti([] { return std::uint64_t{8192}; });
+    QVERIFY(schranka ? !okno->VlozBody() : !okno->OtevriSoubor(Cesta("velky.csv")));
+    QCOMPARE(odpovidac.zpravy, QStringList{"Out of memory"});
+    QCOMPARE(Stav(), pred);
+    OverStromPripravy();
+    Form().NastavRozpocetPameti([] { return std::uint64_t{1} << 30; });
+    QVERIFY(schranka ? okno->VlozBody() : okno->OtevriSoubor(Cesta("velky.csv")));
+    QCOMPARE(Popisek("Label1"), schranka ? QStringLiteral("1005") : QStringLiteral("1000"));
+  }
+
+  // A save that cannot be done says so, names the file, and leaves what was there: a folder
+  // that is a regular file (no permissions involved, so the test holds as root too), and a target
+  // that is a folder, where the new text is written beside it but cannot take its place.
+  void UlozeniSelze() {
+    QVERIFY(Form().NahradBody({{1, 2}}));
+    Zapis(Cesta("soubor"), "stary obsah\n");
+    QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("slozka")));
+    for (const QString& cesta : {Cesta("soubor") + QStringLiteral("/body.csv"), Cesta("slozka")}) {
+      tOdpovidac odpovidac;
+      QVERIFY(!okno->UlozBody(cesta));
+      QCOMPARE(odpovidac.zpravy.size(), 1);
+      QVERIFY2(odpovidac.zpravy[0].contains(QDir::toNativeSeparators(cesta)),
+               qPrintable(odpovidac.zpravy[0]));
+      QVERIFY2(odpovidac.zpravy[0].contains(QStringLiteral("nelze uložit")),
+               qPrintable(odpovidac.zpravy[0]));
+    }
+    QCOMPARE(Obsah(Cesta("soubor")), QByteArray("stary obsah\n"));
+    QVERIFY(QFileInfo(Cesta("slozka")).isDir());
+    // No half-written file is left beside them.
+    QCOMPARE(QDir(slozka->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"slozka", "soubor"}));
+  }
+
+  // Pasting appends the clipboard's points as "Pridej Bod" appends one, in every accepted shape:
+  // from the menu, and by Ctrl+V wherever no text field has the focus.
+  void Vlozeni() {
+    tOdpovidac odpovidac;
+    QVERIFY(Form().NahradBody({{9, 9}}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("x:1, y:2\r\n3;4\n\n 5 6 \n"));
+    okno->akceVlozit->trigger();
+    QCOMPARE(Memo("Memo1"), Radky({{9, 9}, {1, 2}, {3, 4}, {5, 6}}));
+    QCOMPARE(Popisek("Label1"), QStringLiteral("4"));
+    QVERIFY(Prvek("Button7")->isEnabled());
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("7,8"));
+    Prvek("Memo1")->setFocus();
+    QTest::keyClick(Prvek("Memo1"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Memo("Memo1"), Radky({{9, 9}, {1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    QCOMPARE(odpovidac.zpravy, QStringList());
+  }
+
+  // In a text field Ctrl+V is the field's own paste: the text goes into the field, no points are
+  // added.
+  void VlozeniDoPole_data() {
+    QTest::addColumn<QString>("pole");
+    QTest::newRow("SpinEditX") << "SpinEditX";
+    QTest::newRow("MaxY") << "MaxY";
+    QTest::newRow("Edit1") << "Edit1";
+  }
+  void VlozeniDoPole() {
+    QFETCH(QString, pole);
+    QVERIFY(Form().NahradBody({{9, 9}}));
+    QGuiApplication::clipboard()->setText(QStringLiteral("42"));
+    QWidget* prvek = Form().findChild<QWidget*>(pole);
+    prvek->setFocus();
+    QTest::keyClick(prvek, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(prvek, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Memo("Memo1"), Radky({{9, 9}}));
+    if (auto* cislo = qobject_cast<TCeloCislo*>(prvek)) {
+      QCOMPARE(cislo->Hodnota(), 42);
+    } else {
+      QCOMPARE(qobject_cast<QLineEdit*>(prvek)->text(), QStringLiteral("42"));
+    }
+  }
+
+  // A file dropped anywhere on the window opens, also onto a text field, which would otherwise
+  // take the file's name as text; a drop of anything but a local file is refused.
+  void Upusteni_data() {
+    QTest::addColumn<QString>("cil");
+    QTest::newRow("the picture") << "Image1";
+    QTest::newRow("a memo") << "Memo1";
+    QTest::newRow("a text field") << "Edit1";
+    QTest::newRow("an integer field") << "SpinEditX";
+  }
+  void Upusteni() {
+    QFETCH(QString, cil);
+    Zapis(Cesta("upusteny.csv"), "x,y\n4,4\n-5,5\n");
+    QWidget* prvek = Form().findChild<QWidget*>(cil);
+    if (auto* seznam = qobject_cast<QListView*>(prvek)) prvek = seznam->viewport();
+    const QString predtim = cil == "Edit1" ? Prvek<QLineEdit>("Edit1")->text() : QString();
+
+    QMimeData jinam;
+    jinam.setUrls({QUrl(QStringLiteral("https://example.com/body.csv"))});
+    QDragEnterEvent odmitnuty(QPoint(5, 5), Qt::CopyAction, &jinam, Qt::LeftButton, {});
+    QApplication::sendEvent(okno, &odmitnuty);
+    QVERIFY(!odmitnuty.isAccepted());
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Cesta("upusteny.csv"))});
+    data.setText(Cesta("upusteny.csv"));
+    QDragEnterEvent vstup(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(prvek, &vstup);
+    QVERIFY(vstup.isAccepted());
+    QDropEvent upusteni(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(prvek, &upusteni);
+    QCOMPARE(Memo("Memo1"), Radky({{4, 4}, {-5, 5}}));
+    if (cil == "Edit1") QCOMPARE(Prvek<QLineEdit>("Edit1")->text(), predtim);
+  }
+
+  void Konec() {
+    okno->akceKonec->trigger();
+    QVERIFY(!okno->isVisible());
+  }
+};
+
+QTEST_MAIN(TestHlavnihoOkna)
+#include "hlavniOkno_test.moc"
