@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,13 +57,21 @@ QStringList TKresbaStromu::Text(const tKresbaUzlu& k) const {
 }
 
 void TKresbaStromu::Rozmer() {
+  // Each box as wide as its text; a column as wide as the widest box standing alone in one (a
+  // box over two children spans two columns at least), so that no two boxes of a level touch.
   const QFontMetrics m(font());
-  int nejsirsi = m.horizontalAdvance(QStringLiteral("00000"));
+  const int nejmene = m.horizontalAdvance(QStringLiteral("000")) + 10;
+  sirky.assign(rozvrh.uzly.size(), nejmene);
+  std::vector<int> deti(rozvrh.uzly.size(), 0);
   for (const tKresbaUzlu& k : rozvrh.uzly)
-    for (const QString& radek : Text(k)) nejsirsi = std::max(nejsirsi, m.horizontalAdvance(radek));
-  sirkaBoxu = nejsirsi + 10;
+    if (k.rodic >= 0) ++deti[static_cast<std::size_t>(k.rodic)];
+  sirkaSloupce = nejmene + 8;
+  for (std::size_t i = 0; i < rozvrh.uzly.size(); ++i) {
+    for (const QString& radek : Text(rozvrh.uzly[i]))
+      sirky[i] = std::max(sirky[i], m.horizontalAdvance(radek) + 10);
+    sirkaSloupce = std::max(sirkaSloupce, (deti[i] >= 2 ? sirky[i] / 2 : sirky[i]) + 8);
+  }
   vyskaBoxu = 2 * m.height() + 6;
-  sirkaSloupce = sirkaBoxu + 10;
   vyskaHladiny = vyskaBoxu + 26;
 }
 
@@ -88,7 +97,8 @@ QSize TKresbaStromu::sizeHint() const {
 QRect TKresbaStromu::Obdelnik(std::size_t i) const {
   const tKresbaUzlu& k = rozvrh.uzly.at(i);
   const int stred = 10 + static_cast<int>(k.sloupec * sirkaSloupce) + sirkaSloupce / 2;
-  return {stred - sirkaBoxu / 2, 10 + k.hladina * vyskaHladiny, sirkaBoxu, vyskaBoxu};
+  const int sirka = sirky.at(i);
+  return {stred - sirka / 2, 10 + k.hladina * vyskaHladiny, sirka, vyskaBoxu};
 }
 
 void TKresbaStromu::paintEvent(QPaintEvent*) {
@@ -162,23 +172,20 @@ TMapaHledani::TMapaHledani(QWidget* parent) : QWidget(parent) {
   setFixedSize(240, 240);
 }
 
+// A margin of 4 pixels; values outside the points' box land just beyond it. One multiplication
+// a point (not a 64-bit division) keeps a million points at a few milliseconds.
 int TMapaHledani::SloupecX(std::int64_t x) const {
-  // A margin of 4 pixels; values outside the points' box land just beyond it.
-  const std::int64_t sirka = width() - 8;
-  const std::int64_t rozpeti = std::int64_t{maxX} - minX;
   if (x < minX) return 2;
   if (x > maxX) return width() - 3;
-  if (rozpeti == 0) return width() / 2;
-  return 4 + static_cast<int>((x - minX) * (sirka - 1) / rozpeti);
+  if (minX == maxX) return width() / 2;
+  return 4 + static_cast<int>(static_cast<double>(x - minX) * meritkoX);
 }
 
 int TMapaHledani::RadekY(std::int64_t y) const {
-  const std::int64_t vyska = height() - 8;
-  const std::int64_t rozpeti = std::int64_t{maxY} - minY;
   if (y < minY) return 2;
   if (y > maxY) return height() - 3;
-  if (rozpeti == 0) return height() / 2;
-  return 4 + static_cast<int>((y - minY) * (vyska - 1) / rozpeti);
+  if (minY == maxY) return height() / 2;
+  return 4 + static_cast<int>(static_cast<double>(y - minY) * meritkoY);
 }
 
 template <class Rozsah> QImage TMapaHledani::Body(const Rozsah& body, QRgb barva) const {
@@ -201,6 +208,9 @@ void TMapaHledani::NastavBody(const tSeznam* body, const tUdajeStromu& udaje) {
   maxX = udaje.maxX;
   minY = udaje.minY;
   maxY = udaje.maxY;
+  // The largest value maps onto the last pixel inside the margin, never past it.
+  meritkoX = (width() - 9) / std::max(1.0, static_cast<double>(std::int64_t{maxX} - minX));
+  meritkoY = (height() - 9) / std::max(1.0, static_cast<double>(std::int64_t{maxY} - minY));
   obrazVsech = body != nullptr ? Body(*body, qRgb(110, 110, 110)) : QImage();
   obrazNalezenych = QImage();
   dotaz.reset();
@@ -404,6 +414,16 @@ void TPrubehHledani::ObnovDotaz() {
   kresba->Nastav(strom != nullptr ? Rozvrhni(*strom, dotaz ? &zaznam : nullptr, udaje.ruznychX)
                                   : tRozvrh{});
   mapa->NastavDotaz(dotaz ? &zaznam : nullptr, dotaz, nalezene);
+  // The split node (or the root) in view, near the top, so that the descent above it and both
+  // walks below it show.
+  const tRozvrh& rozvrh = kresba->Rozvrh();
+  for (std::size_t i = 0; i < rozvrh.uzly.size(); ++i) {
+    if (i == 0 || (rozvrh.uzly[i].role & roleRozdeleni)) {
+      const QRect o = kresba->Obdelnik(i);
+      posuvnik->horizontalScrollBar()->setValue(o.center().x() - posuvnik->viewport()->width() / 2);
+      posuvnik->verticalScrollBar()->setValue(o.top() - posuvnik->viewport()->height() / 4);
+    }
+  }
 
   if (!dotaz) {
     popisDotazu->setText(strom != nullptr ? QStringLiteral("Zatím nehledáno (Hledej).")
@@ -459,6 +479,12 @@ void TPrubehHledani::PrispevekVybran(int radek) {
   Chran([&] {
     kresba->Zvyrazni(radek);
     mapa->Zvyrazni(radek);
+    const tRozvrh& rozvrh = kresba->Rozvrh();
+    for (std::size_t i = 0; i < rozvrh.uzly.size(); ++i)
+      if (radek >= 0 && rozvrh.uzly[i].prispevek == radek) {
+        const QPoint c = kresba->Obdelnik(i).center();
+        posuvnik->ensureVisible(c.x(), c.y(), 80, 60);
+      }
     if (radek < 0 || static_cast<std::size_t>(radek) >= zaznam.prispevky.size()) {
       popisVyberu->clear();
       return;

@@ -62,7 +62,7 @@ private:
   int vybrany = -1;
   int sirkaSloupce = 60;
   int vyskaHladiny = 60;
-  int sirkaBoxu = 50;
+  std::vector<int> sirky; // of each box
   int vyskaBoxu = 32;
 };
 
@@ -92,6 +92,7 @@ private:
   template <class Rozsah> QImage Body(const Rozsah& body, QRgb barva) const;
 
   std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  double meritkoX = 1, meritkoY = 1;
   QImage obrazVsech;
   QImage obrazNalezenych;
   std::optional<tDotaz> dotaz;

@@ -550,20 +550,30 @@ private slots:
     QVERIFY(Prubeh().Kresba().Rozvrh().cely);
   }
 
-  // The picture for the README: the window after a query over a larger tree. Written only when
-  // PRUVODCE_SNIMEK names a file.
+  // The pictures for the README: the window after a query over a tree drawn whole, and over one
+  // drawn along its paths. Written only when PRUVODCE_SNIMKY names a folder.
+  void Snimek_data() {
+    QTest::addColumn<int>("ruznychX");
+    QTest::addColumn<tDotaz>("dotaz");
+    QTest::addColumn<QString>("soubor");
+    QTest::newRow("whole") << 12 << tDotaz{5, 28, 8, 38} << QStringLiteral("pruvodce.png");
+    QTest::newRow("paths") << 100000 << tDotaz{50000, 250000, 10, 30}
+                           << QStringLiteral("pruvodce_cesty.png");
+  }
   void Snimek() {
+    QFETCH(int, ruznychX);
+    QFETCH(tDotaz, dotaz);
+    QFETCH(QString, soubor);
     Otevri();
     Prubeh().resize(1100, 720);
     Zvol(2);
-    Postav(Body(40, 400, 21));
-    Hledej({14, 95, 8, 38});
-    Prubeh().SeznamPrispevku().setCurrentRow(2);
+    Postav(Body(ruznychX, 8 * ruznychX, 21));
+    Hledej(dotaz);
     QApplication::processEvents();
     const QImage obraz = Prubeh().grab().toImage();
     QVERIFY(!obraz.isNull());
-    const QString cesta = qEnvironmentVariable("PRUVODCE_SNIMEK");
-    if (!cesta.isEmpty()) QVERIFY(obraz.save(cesta));
+    const QString slozka = qEnvironmentVariable("PRUVODCE_SNIMKY");
+    if (!slozka.isEmpty()) QVERIFY(obraz.save(slozka + QLatin1Char('/') + soubor));
   }
 };
 
