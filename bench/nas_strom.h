@@ -33,3 +33,27 @@ struct tNasStrom {
 
   t2Strom strom;
 };
+
+// The same tree asked through the vector form of Hledej, into a vector the adapter reuses, as a
+// user gathering points for further work would.
+struct tNasStromVektor {
+  static constexpr const char* jmeno = "t2Strom_vector";
+  using tVstup = std::unique_ptr<tSeznam>;
+
+  static tVstup Priprav(const std::vector<tBod>& body) { return tNasStrom::Priprav(body); }
+
+  explicit tNasStromVektor(tVstup& vstup) : strom(*vstup) {}
+
+  std::size_t Dotaz(const tObdelnik& o) {
+    vystup.clear();
+    strom.Hledej(o.x1, o.x2, o.y1, o.y2, vystup);
+    return vystup.size();
+  }
+  void Vypis(const tObdelnik& o, std::vector<tBod>& kam) {
+    Dotaz(o);
+    kam.assign(vystup.begin(), vystup.end());
+  }
+
+  t2Strom strom;
+  std::vector<tBod> vystup;
+};

@@ -196,7 +196,7 @@ template <class... S> void RegistrujVse() {
 int main(int argc, char** argv) {
   RegistrujVse<
 #if POROVNANI_S_T2STROM
-      tNasStrom,
+      tNasStrom, tNasStromVektor,
 #endif
       tBoostRStrom, tCgalRozsahovyStrom, tCgalKdStrom, tSken>();
 

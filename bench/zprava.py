@@ -16,6 +16,7 @@ import sys
 
 STRUKTURY = [  # benchmark name, label, gnuplot point type, colour
     ("t2Strom", "t2Strom (this program)", 7, "#8000c0"),
+    ("t2Strom_vector", "t2Strom, vector form", 3, "#c000a0"),
     ("boost_rtree", "Boost rtree, packed", 5, "#009e73"),
     ("cgal_range_tree", "CGAL Range_tree_2", 9, "#56b4e9"),
     ("cgal_kd_tree", "CGAL Kd_tree", 11, "#e69f00"),

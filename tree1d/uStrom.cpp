@@ -88,11 +88,6 @@ void tStrom::Postav(bool seradit) {
                 });
 }
 
-tPrvek* tStrom::VListu(const tUzel* list, std::int32_t a) {
-  const auto* l = static_cast<const tList*>(list);
-  return l->klic >= a ? l->prvni : l->druhy;
-}
-
 tPrvek* tStrom::NajdiPrvek(std::int32_t a) const {
   const tUzel* n = koren.get();
   if (n == nullptr) return nullptr;

@@ -86,6 +86,17 @@ public:
   // far apart in memory overlap instead of waiting one after another.
   static void PridejIntervaly(tStrom* const* stromy, std::size_t pocet, std::int32_t a,
                               std::int32_t b, tSeznam& cil);
+  // Najdi a step at a time, for a caller that advances many descents together (the
+  // two-dimensional query): from the root, Krok while the node is inner; then VListu at the leaf
+  // gives what Najdi would.
+  static const tUzel* Krok(const tUzel* n, std::int32_t a) {
+    return n->klic < a ? n->pravy.get() : n->levy.get();
+  }
+  static tPrvek* VListu(const tUzel* list, std::int32_t a) {
+    const auto* l = static_cast<const tList*>(list);
+    return l->klic >= a ? l->prvni : l->druhy;
+  }
+
   tSeznam& DejSeznam() { return *seznam; }
   const tSeznam& DejSeznam() const { return *seznam; }
   // Null for a tree over an empty list.
@@ -96,11 +107,6 @@ private:
   void Postav(bool seradit);
   // Najdi for the report, which moves the list's cursor onto the element it finds.
   tPrvek* NajdiPrvek(std::int32_t a) const;
-  // One step of a descent to the leaf where y >= a begins, and its end at that leaf.
-  static const tUzel* Krok(const tUzel* n, std::int32_t a) {
-    return n->klic < a ? n->pravy.get() : n->levy.get();
-  }
-  static tPrvek* VListu(const tUzel* list, std::int32_t a);
   // The report's walk from `e`, the element Najdi found: copies of the points up to y <= b.
   void Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil);
 

@@ -23,6 +23,13 @@
 // points below it: n log d in all. A query takes one descent and two walks of at most the
 // height, one secondary descent (log n) for each subtree it asks, and one copy of each of the k
 // points it reports: about log² n + k.
+//
+// Queries: both forms of Hledej are one walk that differs only in where the points go. The list
+// form moves the cursor of each secondary list it reports from onto the last point it took, as a
+// walk along that list would; the vector form is const and moves nothing. The secondary descents
+// of the subtrees a walk passes start as soon as the walk finds them and step with it, so their
+// reads of memory overlap the walks' and each other's; a query waits for about the height of the
+// tree plus the height of the largest secondary tree it asks, not for their sum.
 #pragma once
 
 #include "uFronta.h"
@@ -31,6 +38,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct t2Uzel {
   POUZIJ_BAZEN // in the huge-page slabs: a query's walk in x takes no TLB miss a step
@@ -45,6 +53,9 @@ struct t2Uzel {
   std::unique_ptr<t2Uzel> pravy; // null only in a single-child node
   std::int32_t klic = 0;
   std::unique_ptr<tStrom> strom; // over y, of every point below this node
+  // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
+  // without first waiting for the tree object to come from memory.
+  const tUzel* korenY = nullptr;
 
 protected:
   explicit t2Uzel(bool jeList) : list(jeList) {}
@@ -59,6 +70,25 @@ struct t2List : t2Uzel {
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
+// What a query visits, told while it runs. A query without an observer pays nothing for it.
+// The calls come in this order: every Sestup, then every LevaCesta, then every PravaCesta, then
+// every Prispevek.
+class t2Pozorovatel {
+public:
+  virtual ~t2Pozorovatel() = default;
+  // Each node on the path from the root down to the split node, the split node last.
+  virtual void Sestup(const t2Uzel& /*uzel*/) {}
+  // Each node of the walk towards x1 (from the split node's left child down, its end leaf
+  // last), then each node of the walk towards x2 likewise.
+  virtual void LevaCesta(const t2Uzel& /*uzel*/) {}
+  virtual void PravaCesta(const t2Uzel& /*uzel*/) {}
+  // A node whose secondary tree was asked (a subtree wholly inside the x-range, or an end
+  // leaf inside it), in the order its points stand in the answer: the smallest and the
+  // largest x below it, and how many points it gave for the query's y-interval (0 allowed).
+  virtual void Prispevek(const t2Uzel& /*uzel*/, std::int32_t /*odX*/, std::int32_t /*doX*/,
+                         std::int64_t /*pocet*/) {}
+};
+
 class t2Strom {
 public:
   // Builds over `seznam`, which ends sorted by (x, y); the tree keeps no reference to it.
@@ -71,6 +101,13 @@ public:
   // Order: the contributions in the order the walks find them, each in (y, x) order.
   std::unique_ptr<tSeznam> Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1,
                                   std::int32_t y2);
+  // The same points in the same order, appended to `kam`; no list is made and nothing in the
+  // tree changes. If `kam` cannot grow, std::bad_alloc leaves the points appended so far.
+  void Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+              std::vector<tBod>& kam) const;
+  // The same points as Hledej(x1, x2, y1, y2, kam), telling `pozorovatel` what the walk visits.
+  void Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+              std::vector<tBod>& kam, t2Pozorovatel& pozorovatel) const;
   // The split node of the x-range: where the paths to x1 and x2 part, or the leaf where the path
   // ends. Null for a tree over an empty list.
   const t2Uzel* NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const;

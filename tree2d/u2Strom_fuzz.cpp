@@ -1,6 +1,8 @@
 // libFuzzer target: the bytes become a point set and a series of rectangles; every answer of the
 // tree must equal a brute-force scan as a multiset, keep the points of each x column in y order,
-// and split into no more (y, x)-sorted runs than the walks can contribute. A mismatch aborts.
+// and split into no more (y, x)-sorted runs than the walks can contribute. The vector form, plain
+// and observed, must give the list form's answer point for point, the observed contributions must
+// add up to it, their x-ranges inside the query and apart. A mismatch aborts.
 //
 // Coordinates come mostly from small ranges (so that points repeat and columns fill up) and from
 // both ends of the 32-bit range, where a comparison that subtracts or a bound that is off by one
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,11 +60,42 @@ int Vyska(const t2Uzel* n) {
   return 1 + std::max(Vyska(n->levy.get()), Vyska(n->pravy.get()));
 }
 
+// Counts what an observer is told of the contributions and checks their x-ranges: inside the
+// query, in no particular order but apart.
+class tSoucet : public t2Pozorovatel {
+public:
+  void Prispevek(const t2Uzel& /*uzel*/, std::int32_t odX, std::int32_t doX,
+                 std::int64_t pocet) override {
+    soucet += pocet;
+    rozsahy.emplace_back(odX, doX);
+  }
+  std::int64_t soucet = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> rozsahy;
+};
+
 void Over(t2Strom& strom, const std::vector<tBod>& body, int vyska, std::int32_t x1,
           std::int32_t x2, std::int32_t y1, std::int32_t y2) {
-  const std::string chyba =
-      testy::ChybaOdpovedi(body, vyska, Body(*strom.Hledej(x1, x2, y1, y2)), x1, x2, y1, y2);
+  const std::vector<tBod> seznam = Body(*strom.Hledej(x1, x2, y1, y2));
+  const std::string chyba = testy::ChybaOdpovedi(body, vyska, seznam, x1, x2, y1, y2);
   if (!chyba.empty()) Chyba(chyba.c_str(), x1, x2, y1, y2);
+
+  // The vector form appends the same sequence; observed, it gives it again.
+  std::vector<tBod> v{{1, 2}};
+  std::as_const(strom).Hledej(x1, x2, y1, y2, v);
+  if (v.front() != tBod{1, 2} || !std::equal(v.begin() + 1, v.end(), seznam.begin(), seznam.end()))
+    Chyba("the vector form differs from the list", x1, x2, y1, y2);
+  tSoucet soucet;
+  std::vector<tBod> w;
+  std::as_const(strom).Hledej(x1, x2, y1, y2, w, soucet);
+  if (w != seznam) Chyba("the observed query differs from the list", x1, x2, y1, y2);
+  if (soucet.soucet != static_cast<std::int64_t>(w.size()))
+    Chyba("the contributions do not add up to the answer", x1, x2, y1, y2);
+  std::sort(soucet.rozsahy.begin(), soucet.rozsahy.end());
+  for (std::size_t i = 0; i < soucet.rozsahy.size(); ++i) {
+    const auto [od, po] = soucet.rozsahy[i];
+    if (od < x1 || po > x2 || od > po || (i > 0 && soucet.rozsahy[i - 1].second >= od))
+      Chyba("a contribution's x-range", x1, x2, y1, y2);
+  }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +88,7 @@ std::vector<tBod> OverUzel(const t2Uzel* n, std::vector<std::int32_t>& listy, in
     return {};
   }
   tStrom& strom = *n->strom;
+  EXPECT_EQ(n->korenY, strom.DejKoren()) << "node " << n->klic << " keeps another tree's root";
   // Its own shape: the list linked and sorted by (y, x), every leaf at the first element of a run
   // (a tree whose list was sorted again behind its back fails here).
   EXPECT_TRUE(kontrola::KontrolujStrom(strom)) << "node " << n->klic;
@@ -140,6 +142,63 @@ void OverStrom(const t2Strom& strom, const std::vector<tBod>& body) {
     if (x.empty() || x.back() != b.x) x.push_back(b.x);
   EXPECT_EQ(listy, x) << "one leaf per distinct x, in ascending order";
   EXPECT_EQ(nejhlubsi, OcekavanaVyska(static_cast<std::int64_t>(x.size())));
+}
+
+// A node as the tables write it: a leaf as its x, an inner node as [klic].
+std::string Jmeno(const t2Uzel& n) {
+  std::string s = std::to_string(n.klic);
+  return n.JeList() ? s : '[' + s + ']';
+}
+
+struct Prispevek {
+  const t2Uzel* uzel;
+  std::int32_t odX, doX;
+  std::int64_t pocet;
+};
+
+// Everything an observer is told, as it is told: the nodes, and all calls written out in order.
+class Zaznam : public t2Pozorovatel {
+public:
+  void Sestup(const t2Uzel& u) override { Pripis(sestup, 'S', u); }
+  void LevaCesta(const t2Uzel& u) override { Pripis(vlevo, 'L', u); }
+  void PravaCesta(const t2Uzel& u) override { Pripis(vpravo, 'P', u); }
+  void Prispevek(const t2Uzel& u, std::int32_t odX, std::int32_t doX, std::int64_t pocet) override {
+    prispevky.push_back({&u, odX, doX, pocet});
+    Pripis(nic, 'C', u);
+    std::ostringstream os;
+    os << '(' << odX << ".." << doX << ")=" << pocet;
+    text += os.str();
+  }
+
+  std::vector<const t2Uzel*> sestup, vlevo, vpravo, nic;
+  std::vector<::Prispevek> prispevky;
+  std::string text;
+
+private:
+  void Pripis(std::vector<const t2Uzel*>& kam, char druh, const t2Uzel& u) {
+    kam.push_back(&u);
+    if (!text.empty()) text += ' ';
+    text += druh;
+    text += Jmeno(u);
+  }
+};
+
+// Where the cursor of every secondary list stands (on its last element or not, and its point),
+// node by node in a fixed order: what a query may or may not move.
+void Kurzory(const t2Uzel* n, std::vector<std::pair<bool, tBod>>& kam) {
+  if (n == nullptr) return;
+  const tSeznam& s = n->strom->DejSeznam();
+  tBod b{};
+  s.AktualniBod(b);
+  kam.emplace_back(s.JeKonec(), b);
+  Kurzory(n->levy.get(), kam);
+  Kurzory(n->pravy.get(), kam);
+}
+
+std::vector<std::pair<bool, tBod>> Kurzory(const t2Strom& strom) {
+  std::vector<std::pair<bool, tBod>> v;
+  Kurzory(strom.DejKoren(), v);
+  return v;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,6 +297,15 @@ TEST_P(Dotazy, VracejiBodyVPoradiNalezeni) {
   auto vstup = NovySeznam(p.body);
   t2Strom strom(*vstup);
   vstup.reset(); // the tree must not need its input any more
+  // The vector form first: after the build every cursor stands on its list's last element, and
+  // the vector form moves none of them.
+  const auto poStavbe = Kurzory(strom);
+  for (const auto& [naKonci, bod] : poStavbe) EXPECT_TRUE(naKonci);
+  std::vector<tBod> v;
+  std::as_const(strom).Hledej(p.x1, p.x2, p.y1, p.y2, v);
+  EXPECT_EQ(v, p.vysledek);
+  EXPECT_EQ(Kurzory(strom), poStavbe) << "the vector form moved a cursor";
+
   EXPECT_EQ(Body(*strom.Hledej(p.x1, p.x2, p.y1, p.y2)), p.vysledek);
   // Asking again gives the same: a query changes nothing but the secondary lists' cursors.
   EXPECT_EQ(Body(*strom.Hledej(p.x1, p.x2, p.y1, p.y2)), p.vysledek);
@@ -354,6 +422,72 @@ TEST(Rozdeleni, KdeSeCestyRozchazeji) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The observer: exactly the nodes and contributions a query visits. S a node of the descent to
+// the split node, L and P the walks towards x1 and x2, C a contribution (odX..doX)=points.
+
+struct PozorovaniPripad {
+  const char* nazev;
+  std::vector<tBod> body;
+  std::int32_t x1, x2, y1, y2;
+  const char* zaznam;
+};
+
+void PrintTo(const PozorovaniPripad& p, std::ostream* os) {
+  *os << p.nazev;
+}
+
+class Pozorovani : public ::testing::TestWithParam<PozorovaniPripad> {};
+
+TEST_P(Pozorovani, HlasiNavstiveneUzlyAPrispevky) {
+  const PozorovaniPripad& p = GetParam();
+  auto vstup = NovySeznam(p.body);
+  const t2Strom strom(*vstup);
+  Zaznam z;
+  std::vector<tBod> v;
+  strom.Hledej(p.x1, p.x2, p.y1, p.y2, v, z);
+  EXPECT_EQ(z.text, p.zaznam);
+  std::vector<tBod> bez;
+  strom.Hledej(p.x1, p.x2, p.y1, p.y2, bez);
+  EXPECT_EQ(v, bez) << "an observer changed the answer";
+}
+
+const std::vector<tBod> ctyri{{1, 1}, {2, 2}, {3, 3}, {4, 4}}; // [2: [1: 1 2] [3: 3 4]]
+const std::vector<tBod> osm{{1, 8}, {2, 7}, {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {8, 1}};
+
+INSTANTIATE_TEST_SUITE_P(
+    , Pozorovani,
+    ::testing::Values(
+        PozorovaniPripad{"Ctyri_Vse", ctyri, 0, 10, MIN, MAX,
+                         "S[2] L[1] L1 P[3] P4 C2(2..2)=1 C1(1..1)=1 C3(3..3)=1 C4(4..4)=1"},
+        // Contributions that give nothing are told too.
+        PozorovaniPripad{"Ctyri_JenY2az3", ctyri, 1, 4, 2, 3,
+                         "S[2] L[1] L1 P[3] P4 C2(2..2)=1 C1(1..1)=0 C3(3..3)=1 C4(4..4)=0"},
+        PozorovaniPripad{"Ctyri_2az3", ctyri, 2, 3, MIN, MAX,
+                         "S[2] L[1] L2 P[3] P3 C2(2..2)=1 C3(3..3)=1"},
+        PozorovaniPripad{"Ctyri_ListJakoRozdeleni", ctyri, 3, 3, MIN, MAX,
+                         "S[2] S[3] S3 C3(3..3)=1"},
+        // The end leaf outside the range is visited but not asked.
+        PozorovaniPripad{"Ctyri_Vpravo", ctyri, 5, 9, MIN, MAX, "S[2] S[3] S4"},
+        PozorovaniPripad{"Ctyri_VlevoOdX1", ctyri, 2, 9, MIN, MAX,
+                         "S[2] L[1] L2 P[3] P4 C2(2..2)=1 C3(3..3)=1 C4(4..4)=1"},
+        // [2: [1: 1 2] [3: 3]]: the walk towards x2 ends at the single-child node.
+        PozorovaniPripad{"Pet_Vse", pet, 0, 100, 0, 100,
+                         "S[2] L[1] L1 P[3] C2(2..2)=1 C1(1..1)=2 C3(3..3)=2"},
+        PozorovaniPripad{"Pet_Vyrez", pet, 1, 3, 2, 7,
+                         "S[2] L[1] L1 P[3] P3 C2(2..2)=0 C1(1..1)=2 C3(3..3)=1"},
+        PozorovaniPripad{"Pet_Sloupec3", pet, 3, 3, 0, 5, "S[2] S[3] S3 C3(3..3)=1"},
+        PozorovaniPripad{"Pet_ObracenaY", pet, 0, 100, 7, 2,
+                         "S[2] L[1] L1 P[3] C2(2..2)=0 C1(1..1)=0 C3(3..3)=0"},
+        PozorovaniPripad{"Jeden_Okoli", jeden, 3, 7, 0, 9, "S[5] L5 C5(5..5)=1"},
+        PozorovaniPripad{"Jeden_Presne", jeden, 5, 5, 6, 9, "S[5] S5 C5(5..5)=0"},
+        PozorovaniPripad{"Jeden_Vpravo", jeden, 6, 9, 0, 9, "S[5] S5"},
+        // A whole inner subtree as a contribution: [3: 3 4] gives x 3 to 4.
+        PozorovaniPripad{"Osm_1az6", osm, 1, 6, MIN, MAX,
+                         "S[4] L[2] L[1] L1 P[6] P[5] P6 C[3](3..4)=2 C2(2..2)=1 C1(1..1)=1 "
+                         "C5(5..5)=1 C6(6..6)=1"}),
+    [](const auto& info) { return std::string(info.param.nazev); });
+
+// ---------------------------------------------------------------------------------------------
 // The oracle: random point sets and rectangles against a brute-force scan.
 
 enum class Rozlozeni { MnohoX, MaloX, Duplicity, Krajni, VseStejne, Mrizka };
@@ -459,6 +593,67 @@ struct Generator {
   }
 };
 
+// What the observer was told against the answer `v` and the tree: the descent runs from the root
+// to the split node, each walk from a child of the split node down a node a step; the
+// contributions' x-ranges are those of their nodes, lie inside the query and apart, and each gave
+// exactly the scan's points of its x-range in (y, x) order, together the whole answer in order.
+// The list form moved the cursor of each list that gave points onto the last of them.
+void OverPozorovani(const t2Strom& strom, const std::vector<tBod>& body,
+                    const std::array<std::int32_t, 4>& o, const std::vector<tBod>& v,
+                    const Zaznam& z) {
+  const auto [x1, x2, y1, y2] = o;
+  EXPECT_TRUE(z.nic.empty() || z.text.find_first_of("SLP", z.text.find('C')) == std::string::npos)
+      << "a contribution told before a node of the walks: " << z.text;
+  const t2Uzel* s = strom.NajdiRozdeleni(x1, x2);
+  if (s == nullptr) {
+    EXPECT_EQ(z.text, "");
+    return;
+  }
+  ASSERT_FALSE(z.sestup.empty());
+  EXPECT_EQ(z.sestup.front(), strom.DejKoren());
+  EXPECT_EQ(z.sestup.back(), s);
+  auto jePotomek = [](const t2Uzel* rodic, const t2Uzel* dite) {
+    return rodic->levy.get() == dite || rodic->pravy.get() == dite;
+  };
+  for (std::size_t i = 1; i < z.sestup.size(); ++i)
+    EXPECT_TRUE(jePotomek(z.sestup[i - 1], z.sestup[i])) << "descent step " << i;
+  for (const auto* cesta : {&z.vlevo, &z.vpravo}) {
+    if (cesta->empty()) continue;
+    EXPECT_TRUE(jePotomek(s, cesta->front()));
+    for (std::size_t i = 1; i < cesta->size(); ++i)
+      EXPECT_TRUE(jePotomek((*cesta)[i - 1], (*cesta)[i])) << "walk step " << i;
+  }
+
+  std::int64_t soucet = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> rozsahy;
+  for (const Prispevek& c : z.prispevky) {
+    // Read with the iterators: the checking walk of Body() would move the cursor looked at below.
+    const std::vector<tBod> pod = SeradXY(testy::Body(c.uzel->strom->DejSeznam()));
+    ASSERT_FALSE(pod.empty());
+    EXPECT_EQ(c.odX, pod.front().x);
+    EXPECT_EQ(c.doX, pod.back().x);
+    EXPECT_LE(x1, c.odX);
+    EXPECT_LE(c.doX, x2);
+    rozsahy.emplace_back(c.odX, c.doX);
+
+    ASSERT_LE(soucet + c.pocet, static_cast<std::int64_t>(v.size()));
+    std::vector<tBod> jeho = HrubouSilou(body, c.odX, c.doX, y1, y2);
+    std::sort(jeho.begin(), jeho.end(), testy::PredYX);
+    EXPECT_EQ(std::vector<tBod>(v.begin() + soucet, v.begin() + soucet + c.pocet), jeho)
+        << "contribution x " << c.odX << " .. " << c.doX;
+    soucet += c.pocet;
+    if (c.pocet > 0) {
+      tBod kurzor{};
+      c.uzel->strom->DejSeznam().AktualniBod(kurzor);
+      EXPECT_EQ(kurzor, v[static_cast<std::size_t>(soucet) - 1]) << "cursor of " << c.odX;
+    }
+  }
+  EXPECT_EQ(soucet, static_cast<std::int64_t>(v.size()));
+  std::sort(rozsahy.begin(), rozsahy.end());
+  for (std::size_t i = 1; i < rozsahy.size(); ++i)
+    EXPECT_LT(rozsahy[i - 1].second, rozsahy[i].first) << "x-ranges overlap";
+}
+
 // The result is the brute-force answer, in the shape the walks give it (see ChybaOdpovedi), and
 // every link of it is sound.
 void OverDotaz(t2Strom& strom, const std::vector<tBod>& body, int vyska,
@@ -466,8 +661,27 @@ void OverDotaz(t2Strom& strom, const std::vector<tBod>& body, int vyska,
   const auto [x1, x2, y1, y2] = o;
   SCOPED_TRACE("x " + std::to_string(x1) + " .. " + std::to_string(x2) + ", y " +
                std::to_string(y1) + " .. " + std::to_string(y2));
+  // The vector form appends behind what the vector holds and moves no cursor; observed, it gives
+  // the same.
+  const auto kurzory = Kurzory(strom);
+  const tBod predtim{7, -7};
+  std::vector<tBod> v{predtim};
+  std::as_const(strom).Hledej(x1, x2, y1, y2, v);
+  ASSERT_FALSE(v.empty());
+  EXPECT_EQ(v.front(), predtim);
+  v.erase(v.begin());
+  EXPECT_EQ(Kurzory(strom), kurzory) << "the vector form moved a cursor";
+  Zaznam z;
+  std::vector<tBod> pozorovane;
+  std::as_const(strom).Hledej(x1, x2, y1, y2, pozorovane, z);
+  EXPECT_EQ(pozorovane, v);
+
+  // The list form: the same sequence.
   auto r = strom.Hledej(x1, x2, y1, y2);
-  ASSERT_EQ(testy::ChybaOdpovedi(body, vyska, Body(*r), x1, x2, y1, y2), "");
+  const std::vector<tBod> vysledek = Body(*r);
+  ASSERT_EQ(testy::ChybaOdpovedi(body, vyska, vysledek, x1, x2, y1, y2), "");
+  EXPECT_EQ(vysledek, v) << "the two forms differ";
+  OverPozorovani(strom, body, o, v, z);
 
   // Every point of the x-range lies below the split node.
   if (x1 <= x2 && !body.empty()) {
