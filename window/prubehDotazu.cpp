@@ -24,7 +24,7 @@ namespace {
 // tree's answer is one run for each contribution (a few dozen), a root's list is one run, so this
 // is a few linear passes where a general sort would take n log n. Input with many short runs goes
 // to the general sort.
-void SeradBehy(std::vector<std::uint64_t>& klice) {
+void SeradBehy(std::vector<std::uint64_t>& klice, std::vector<std::uint64_t>& druhe) {
   const std::size_t n = klice.size();
   std::vector<std::size_t> hranice{0};
   for (std::size_t i = 1; i < n; ++i)
@@ -36,7 +36,7 @@ void SeradBehy(std::vector<std::uint64_t>& klice) {
     std::sort(klice.begin(), klice.end());
     return;
   }
-  std::vector<std::uint64_t> druhe(n);
+  druhe.resize(n);
   while (hranice.size() > 2) {
     std::vector<std::size_t> nove{0};
     const std::size_t r = hranice.size() - 1;
@@ -68,20 +68,24 @@ tBod BodKlice(std::uint64_t klic) {
 } // namespace
 
 tOvereni Over(const tSeznam& vsechny, tDotaz d, const std::vector<tBod>& nalezene) {
+  return tOverovac{}.Over(vsechny, d, nalezene);
+}
+
+tOvereni tOverovac::Over(const tSeznam& vsechny, tDotaz d, const std::vector<tBod>& nalezene) {
   tOvereni o;
-  std::vector<std::uint64_t> ocekavane;
+  ocekavane.clear();
   for (const tBod b : vsechny) {
     ++o.vsech;
     if (d.x1 <= b.x && b.x <= d.x2 && d.y1 <= b.y && b.y <= d.y2)
       ocekavane.push_back(KlicPoradi(b, podleY));
   }
-  std::vector<std::uint64_t> dane;
+  dane.clear();
   dane.reserve(nalezene.size());
   for (const tBod b : nalezene) dane.push_back(KlicPoradi(b, podleY));
   o.ocekavano = static_cast<std::int64_t>(ocekavane.size());
   o.nalezeno = static_cast<std::int64_t>(dane.size());
-  SeradBehy(ocekavane);
-  SeradBehy(dane);
+  SeradBehy(ocekavane, pomocne);
+  SeradBehy(dane, pomocne);
 
   // Both sorted: one walk finds the first point each side holds more often than the other.
   std::size_t i = 0;

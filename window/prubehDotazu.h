@@ -73,6 +73,15 @@ struct tOvereni {
 // when both are made of a few runs sorted by (y, x), as a tree's answer and its root's list are;
 // n log n otherwise.
 tOvereni Over(const tSeznam& vsechny, tDotaz dotaz, const std::vector<tBod>& nalezene);
+// The same, keeping its working arrays from one check to the next: a million points take 24 MB
+// of them, which a fresh allocation would have the system clear page by page at every query.
+class tOverovac {
+public:
+  tOvereni Over(const tSeznam& vsechny, tDotaz dotaz, const std::vector<tBod>& nalezene);
+
+private:
+  std::vector<std::uint64_t> ocekavane, dane, pomocne;
+};
 
 // The primary tree's figures.
 struct tUdajeStromu {

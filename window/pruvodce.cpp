@@ -407,7 +407,7 @@ void TPrubehHledani::ObnovDotaz() {
   if (strom != nullptr && dotaz) {
     ZaznamenejHledani(*strom, *dotaz, zaznam, nalezene);
     if (const t2Uzel* koren = strom->DejKoren())
-      overeni = Over(koren->strom->DejSeznam(), *dotaz, nalezene);
+      overeni = overovac.Over(koren->strom->DejSeznam(), *dotaz, nalezene);
     else
       overeni = Over(tSeznam{}, *dotaz, nalezene);
   }

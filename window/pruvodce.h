@@ -142,6 +142,7 @@ private:
   tZaznamHledani zaznam;
   std::vector<tBod> nalezene;
   std::optional<tOvereni> overeni;
+  tOverovac overovac;
 
   QLabel* popisStromu;
   QLabel* popisDotazu;
