@@ -141,8 +141,7 @@ void TKresbaStromu::paintEvent(QPaintEvent*) {
     if (k.slozeny && !(k.role & rolePrispevek)) obrys.setStyle(Qt::DashLine);
     p.setPen(obrys);
     p.setBrush(vypln);
-    // Leaves round, inner nodes square, folded subtrees with a cut corner look alike enough to
-    // need the text: a folded box says its x-range.
+    // Leaves round, inner nodes square; a folded subtree has a dashed frame and says its x-range.
     if (k.uzel->JeList())
       p.drawRoundedRect(o, 8, 8);
     else
