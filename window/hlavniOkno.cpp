@@ -1,5 +1,6 @@
 #include "hlavniOkno.h"
 
+#include "pruvodce.h"
 #include "souborBodu.h"
 #include "test.h"
 
@@ -51,6 +52,20 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   // A text field that has the focus takes Ctrl+V for itself before the window sees it; anywhere
   // else it pastes points.
   akceVlozit->setShortcut(QKeySequence::Paste);
+  QMenu* zobrazit = menuBar()->addMenu(QStringLiteral("&Zobrazit"));
+  akcePrubeh = zobrazit->addAction(QStringLiteral("&Strom a hledání…"));
+  akcePrubeh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+  // Made now, hidden, so that it follows every build and query from the start; hidden, it only
+  // remembers the last query. A window of its own that never keeps the program running: closing
+  // the main window ends the program.
+  prubeh = new TPrubehHledani(*form, this);
+  prubeh->setAttribute(Qt::WA_QuitOnClose, false);
+  connect(akcePrubeh, &QAction::triggered, this, [this] {
+    prubeh->show();
+    prubeh->raise();
+    prubeh->activateWindow();
+  });
 
   // Found points can be saved once a search has shown some.
   connect(soubor, &QMenu::aboutToShow, this,

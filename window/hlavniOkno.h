@@ -12,6 +12,7 @@
 
 class QAction;
 class TForm1;
+class TPrubehHledani;
 
 class THlavniOkno : public QMainWindow {
   Q_OBJECT
@@ -20,6 +21,8 @@ public:
   explicit THlavniOkno(QWidget* parent = nullptr);
 
   TForm1& Formular() { return *form; }
+  // The second window, "Průběh hledání" (one for the main window's life, not modal).
+  TPrubehHledani& Prubeh() { return *prubeh; }
 
   // The commands without their file dialogs; each true when it succeeded. A failure has been
   // shown in a message box.
@@ -38,6 +41,7 @@ public:
   QAction* akceUlozitNalezene;
   QAction* akceKonec;
   QAction* akceVlozit;
+  QAction* akcePrubeh;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* udalost) override;
@@ -51,4 +55,5 @@ private:
   QString VyberKUlozeni(const QString& nadpis);
 
   TForm1* form;
+  TPrubehHledani* prubeh;
 };

@@ -260,9 +260,10 @@ private slots:
 
   void Nabidky() {
     const QList<QAction*> nabidky = okno->menuBar()->actions();
-    QCOMPARE(nabidky.size(), 2);
+    QCOMPARE(nabidky.size(), 3);
     QCOMPARE(nabidky[0]->text(), QStringLiteral("&Soubor"));
     QCOMPARE(nabidky[1]->text(), QStringLiteral("Ú&pravy"));
+    QCOMPARE(nabidky[2]->text(), QStringLiteral("&Zobrazit"));
     const auto polozky = [](QAction* nabidka) {
       QStringList texty;
       for (QAction* akce : nabidka->menu()->actions())
@@ -273,6 +274,7 @@ private slots:
     QCOMPARE(polozky(nabidky[0]), (QStringList{"&Otevřít body…|Ctrl+O", "&Uložit body…|Ctrl+S",
                                                "Uložit &nalezené…|", "&Konec|Ctrl+Q"}));
     QCOMPARE(polozky(nabidky[1]), QStringList{"&Vložit body|Ctrl+V"});
+    QCOMPARE(polozky(nabidky[2]), QStringList{"&Strom a hledání…|Ctrl+T"});
   }
 
   // Entered points saved and opened again in a fresh window: the exact file text, then the same

@@ -7,6 +7,7 @@
 #include "pametOkna.h"
 #include "ui_test.h"
 
+#include <QItemSelection>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -164,6 +165,7 @@ void TForm1::Button7Click() {
     auto novy = std::make_unique<t2Strom>(*seznamBodu);
     strom2D = std::move(novy);
     ui->Button8->setEnabled(true);
+    emit StromPostaven();
   });
 }
 
@@ -189,6 +191,7 @@ void TForm1::Button8Click() {
     const std::unique_ptr<tSeznam> vysledek = strom2D->Hledej(x1, x2, y1, y2);
     SeradPodleVolby(*vysledek);
     Zobraz(*vysledek, nalezene);
+    emit Hledano(x1, x2, y1, y2);
   });
 }
 
@@ -259,6 +262,21 @@ void TForm1::VymazObrazek() {
 void TForm1::SeradPodleVolby(tSeznam& seznam) {
   const std::optional<tPoradi> poradi = ZvolenePoradi();
   if (!seznam.JePrazdny() && poradi) seznam.Serad(*poradi); // "neřadit": the order stays
+}
+
+void TForm1::VyberNalezene(const std::vector<std::pair<std::int64_t, std::int64_t>>& useky) {
+  QItemSelection vyber;
+  const int radku = model2->rowCount();
+  for (const auto& [od, po] : useky) {
+    if (od < 0 || po > radku || od >= po) continue;
+    vyber.select(model2->index(static_cast<int>(od)), model2->index(static_cast<int>(po - 1)));
+  }
+  QItemSelectionModel& model = *ui->Memo2->selectionModel();
+  model.select(vyber, QItemSelectionModel::ClearAndSelect);
+  if (!vyber.isEmpty()) {
+    model.setCurrentIndex(vyber.first().topLeft(), QItemSelectionModel::NoUpdate);
+    ui->Memo2->scrollTo(vyber.first().topLeft(), QAbstractItemView::PositionAtTop);
+  }
 }
 
 std::optional<tPoradi> TForm1::ZvolenePoradi() const {

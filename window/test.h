@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -79,11 +80,24 @@ public:
   // The found points in the order Memo2 shows them; null while no search has filled Memo2.
   const std::vector<tBod>* NalezeneBody() const;
 
+  // For the window that shows how the tree answered.
+  //
+  // The last tree built, null before the first.
+  const t2Strom* DejStrom() const { return strom2D.get(); }
+  // The order chosen in RadioGroup1; none for "neřadit".
+  std::optional<tPoradi> ZvolenePoradi() const;
+  // Selects the rows [od, do) of every run in Memo2 (and nothing else), and shows the first.
+  void VyberNalezene(const std::vector<std::pair<std::int64_t, std::int64_t>>& useky);
+
+signals:
+  // At the end of a "Vytvoř strom" that replaced the tree.
+  void StromPostaven();
+  // At the end of a "Hledej" that asked the tree and showed what it found.
+  void Hledano(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
+
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
   void UkazChybu(const QString& text) noexcept;
-  // The order chosen in RadioGroup1; none for "neřadit".
-  std::optional<tPoradi> ZvolenePoradi() const;
 
   std::unique_ptr<Ui::TForm1> ui;
   TModelBodu* model1;
