@@ -95,5 +95,8 @@ public:
   const t2Uzel* DejKoren() const { return koren.get(); }
 
 private:
+  void PostavPoRade(tSeznam& seznam, const t2Stavba& stavba);
+  void PostavSoubezne(tSeznam& seznam, const t2Stavba& stavba, unsigned vlakna);
+
   std::unique_ptr<t2Uzel> koren;
 };
