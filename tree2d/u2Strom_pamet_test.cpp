@@ -43,11 +43,18 @@ template <class F> long Alokaci(F akce) {
   return alokator::Celkem() - pred;
 }
 
-TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
+// On one thread (the design's build) and on several (the parallel one): whichever thread's
+// allocation fails, the build ends with std::bad_alloc and nothing left behind.
+class Strom2PametVlakna : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
+  t2Stavba stavba;
+  stavba.vlakna = GetParam();
   tSeznam s;
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
-  const long alokaci = Alokaci([&] { t2Strom strom(s); });
+  { t2Strom zahrati(s, stavba); } // the worker threads are started once, before counting
+  const long alokaci = Alokaci([&] { t2Strom strom(s, stavba); });
   if (VidiVse) {
     EXPECT_GT(alokaci, 100); // every element, list, node, tree and queue element
   }
@@ -57,7 +64,7 @@ TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
     const long pred = Zivych();
     dovoleno = k;
     try {
-      t2Strom strom(s);
+      t2Strom strom(s, stavba);
       dovoleno = -1;
       EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
       EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
@@ -69,6 +76,11 @@ TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
     EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, Strom2PametVlakna, ::testing::Values(1u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "vlakna" + std::to_string(info.param);
+                         });
 
 TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
   tSeznam s;
@@ -139,34 +151,27 @@ TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
   }
 }
 
-// Stopped at its k-th report: every report from the first (before any node is built) to the
-// last (the whole tree built) throws t2Zruseno and leaves nothing behind.
+// Stopped at the first report that has reached a share of the work: from the first report
+// (before any node is built) to the last (the whole tree built), the build throws t2Zruseno,
+// makes no report after it, and leaves nothing behind; the input list holds its points.
 TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
   for (unsigned vlakna : {1u, 4u}) {
     tSeznam s;
     for (tBod b : Nahodne(5000, 11)) s.Pridej(b);
     const std::vector<tBod> puvodni = Serazene(s);
-    std::size_t hlaseni = 0;
-    {
-      t2Stavba stavba;
-      stavba.vlakna = vlakna;
-      stavba.prubeh = [&](std::int64_t, std::int64_t) { return ++hlaseni, true; };
-      t2Strom strom(s, stavba);
-    }
-    ASSERT_GE(hlaseni, 2u);
-    // The first reports, a spread over the middle, and the very last one.
-    std::vector<std::size_t> kdy = {1, 2, 3, hlaseni - 1, hlaseni};
-    for (std::size_t k = 4; k + 1 < hlaseni; k += hlaseni / 16 + 1) kdy.push_back(k);
-    for (std::size_t k : kdy) {
-      SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at report " +
-                   std::to_string(k));
+    for (double podil : {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0}) {
+      SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at " + std::to_string(podil));
       const long pred = Zivych();
-      std::size_t i = 0;
+      bool zastaveno = false;
       t2Stavba stavba;
       stavba.vlakna = vlakna;
-      stavba.prubeh = [&](std::int64_t, std::int64_t) { return ++i < k; };
+      stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
+        EXPECT_FALSE(zastaveno) << "a report after the build was stopped";
+        zastaveno = static_cast<double>(hotovo) >= podil * static_cast<double>(celkem);
+        return !zastaveno;
+      };
       EXPECT_THROW(t2Strom strom(s, stavba), t2Zruseno);
-      EXPECT_EQ(i, k) << "the build went on after it was stopped";
+      EXPECT_TRUE(zastaveno);
       EXPECT_EQ(Zivych(), pred) << "the stopped build left allocations behind";
       EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
     }
