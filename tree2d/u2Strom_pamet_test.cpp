@@ -159,6 +159,11 @@ TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
     tSeznam s;
     for (tBod b : Nahodne(5000, 11)) s.Pridej(b);
     const std::vector<tBod> puvodni = Serazene(s);
+    {
+      t2Stavba zahrati; // the worker threads are started once, before counting
+      zahrati.vlakna = vlakna;
+      t2Strom strom(s, zahrati);
+    }
     for (double podil : {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0}) {
       SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at " + std::to_string(podil));
       const long pred = Zivych();
