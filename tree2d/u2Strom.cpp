@@ -2,10 +2,13 @@
 
 #include "uPrace.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -172,6 +175,53 @@ struct tRazeny {
   tPrvek* prvek;
 };
 
+// The sort's arrays: tens of megabytes written once and read a few times. Mapped in huge pages
+// where the system has them (a handful of page faults instead of thousands) and not zeroed first,
+// since the sort writes every slot before reading it.
+class tPole {
+public:
+  explicit tPole(std::size_t n_) : n(n_), bajtu(std::max<std::size_t>(n_, 1) * sizeof(tRazeny)) {
+    void* p = mmap(nullptr, bajtu, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(p, bajtu, MADV_HUGEPAGE); // a hint: failure is harmless
+#endif
+    prvky = static_cast<tRazeny*>(p);
+  }
+  ~tPole() {
+    if (prvky != nullptr) munmap(prvky, bajtu);
+  }
+  tPole(tPole&& jine) noexcept
+      : n(jine.n), bajtu(jine.bajtu), prvky(std::exchange(jine.prvky, nullptr)) {}
+  tPole& operator=(tPole&&) = delete;
+  void swap(tPole& jine) noexcept {
+    std::swap(n, jine.n);
+    std::swap(bajtu, jine.bajtu);
+    std::swap(prvky, jine.prvky);
+  }
+
+  tRazeny* data() {
+    return prvky;
+  }
+  const tRazeny* data() const {
+    return prvky;
+  }
+  tRazeny& operator[](std::size_t i) {
+    return prvky[i];
+  }
+  const tRazeny& operator[](std::size_t i) const {
+    return prvky[i];
+  }
+  std::size_t size() const {
+    return n;
+  }
+
+private:
+  std::size_t n;
+  std::size_t bajtu;
+  tRazeny* prvky = nullptr;
+};
+
 // The parallel build: the same tree as the sequential one, node for node and list for list.
 class tSoubeznaStavba {
 public:
@@ -179,10 +229,10 @@ public:
 
   // Sorts `seznam` by (x, y) and returns its elements in that order with their keys. Equal keys
   // are equal points, so any correct sort leaves the list holding the points Serad would.
-  std::vector<tRazeny> Serad(tSeznam& seznam) {
+  tPole Serad(tSeznam& seznam) {
     const auto n = static_cast<std::size_t>(seznam.DejPocet());
-    std::vector<tRazeny> a(n);
-    std::vector<tRazeny> b(n);
+    tPole a(n);
+    tPole b(n);
     std::size_t i = 0;
     for (auto it = seznam.begin(); it != seznam.end(); ++it, ++i)
       a[i] = {KlicPoradi(*it, podleX), seznam.Prvek(it)};
@@ -191,16 +241,14 @@ public:
     // Runs sorted each on its own, then merged in pairs, round after round; every merge is cut
     // into pieces of about the same length (where the merge path crosses the diagonals), so
     // that the last rounds keep every thread busy too.
-    const std::size_t behu = std::min<std::size_t>(n, std::size_t{vlakna} * 4);
+    const std::size_t behu = std::min<std::size_t>(n, vlakna);
     std::vector<std::size_t> meze(behu + 1);
     for (std::size_t r = 0; r <= behu; ++r) meze[r] = n * r / behu;
     const std::int64_t n64 = prubeh.Bodu();
     std::int64_t kol = 0; // the merge rounds, which share half the sort's part
     for (std::size_t b = behu; b > 1; b = (b + 1) / 2) ++kol;
-    Rozdel1(behu, n64 - n64 / 2, [&](std::size_t r) {
-      std::sort(a.begin() + static_cast<std::ptrdiff_t>(meze[r]),
-                a.begin() + static_cast<std::ptrdiff_t>(meze[r + 1]), mensi);
-    });
+    Rozdel1(behu, n64 - n64 / 2,
+            [&](std::size_t r) { std::sort(a.data() + meze[r], a.data() + meze[r + 1], mensi); });
     struct tKus {
       std::size_t a0, a1, b1; // the runs [a0, a1) and [a1, b1) of the source
       std::size_t od, po;     // the piece of their merge: output offsets from a0
@@ -259,7 +307,7 @@ public:
   }
 
   // One leaf per distinct x of the sorted points, in slots, as PostavListy makes them.
-  std::vector<tPozice<t2Uzel>> Listy(const std::vector<tRazeny>& a) {
+  std::vector<tPozice<t2Uzel>> Listy(const tPole& a) {
     const std::size_t n = a.size();
     auto x = [&](std::size_t i) { return BodKlice(a[i].klic).x; };
     auto zacina = [&](std::size_t i) { return i == 0 || x(i) != x(i - 1); };
@@ -360,9 +408,7 @@ void t2Strom::PostavSoubezne(tSeznam& seznam, const t2Stavba& stavba, unsigned v
   tPrubeh prubeh(stavba, seznam.DejPocet());
   prubeh.Ohlas(0, true);
   tSoubeznaStavba s(vlakna, prubeh);
-  std::vector<tRazeny> razene = s.Serad(seznam);
-  auto listy = s.Listy(razene);
-  razene = {};
+  auto listy = s.Listy(s.Serad(seznam));
   koren = s.Koren(std::move(listy));
   prubeh.Ohlas(prubeh.Celkem(), true);
 }
