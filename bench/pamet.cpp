@@ -5,6 +5,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,21 @@
 
 namespace {
 
-bool zapnuto = false;
+// A build runs on many threads: the counts are changed under a spin lock, taken only while a
+// measurement is on.
+std::atomic<bool> zapnuto = false;
 pamet::tMereni stav;
+std::atomic_flag zamekStavu = ATOMIC_FLAG_INIT;
+
+struct tZamek {
+  tZamek() noexcept {
+    while (zamekStavu.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~tZamek() { zamekStavu.clear(std::memory_order_release); }
+  tZamek(const tZamek&) = delete;
+  tZamek& operator=(const tZamek&) = delete;
+};
 
 // What glibc really spends on a block: the usable size it hands out plus the size word of its
 // chunk header.
@@ -22,6 +36,7 @@ std::int64_t Cena(void* p) noexcept {
 }
 
 void Zapocti(void* p) noexcept {
+  const tZamek z;
   ++stav.alokaci;
   stav.drzeno += Cena(p);
   if (stav.drzeno > stav.spicka) stav.spicka = stav.drzeno;
@@ -49,7 +64,10 @@ void* Alokuj(std::size_t velikost, std::size_t zarovnani) {
 
 void Uvolni(void* p) noexcept {
   if (p == nullptr) return;
-  if (zapnuto) stav.drzeno -= Cena(p);
+  if (zapnuto) {
+    const tZamek z;
+    stav.drzeno -= Cena(p);
+  }
   std::free(p);
 }
 
@@ -64,6 +82,7 @@ extern "C" void* mmap(void* kde, std::size_t delka, int ochrana, int priznaky, i
   const long p = syscall(SYS_mmap, kde, delka, ochrana, priznaky, soubor, posun);
   if (p == -1) return MAP_FAILED;
   if (zapnuto) {
+    const tZamek z;
     stav.drzeno += static_cast<std::int64_t>(delka);
     if (stav.drzeno > stav.spicka) stav.spicka = stav.drzeno;
   }
@@ -72,7 +91,10 @@ extern "C" void* mmap(void* kde, std::size_t delka, int ochrana, int priznaky, i
 
 extern "C" int munmap(void* kde, std::size_t delka) noexcept {
   const long vysledek = syscall(SYS_munmap, kde, delka);
-  if (vysledek == 0 && zapnuto) stav.drzeno -= static_cast<std::int64_t>(delka);
+  if (vysledek == 0 && zapnuto) {
+    const tZamek z;
+    stav.drzeno -= static_cast<std::int64_t>(delka);
+  }
   return static_cast<int>(vysledek);
 }
 
@@ -92,6 +114,7 @@ tMerak::~tMerak() {
 }
 
 tMereni tMerak::Stav() const {
+  const tZamek z;
   return stav;
 }
 

@@ -6,14 +6,19 @@
 #include <new>
 
 namespace alokator {
-long dovoleno = -1;
+std::atomic<long> dovoleno = -1;
 namespace {
-long zivych = 0; // allocations not yet released
-long celkem = 0;
+std::atomic<long> zivych = 0; // allocations not yet released
+std::atomic<long> celkem = 0;
 
 void* Alokuj(std::size_t velikost) {
-  if (dovoleno == 0) throw std::bad_alloc();
-  if (dovoleno > 0) --dovoleno;
+  // One allowance taken at a time: of threads allocating together, the k-th request is the
+  // first to fail, whichever thread makes it.
+  long zbyva = dovoleno.load(std::memory_order_relaxed);
+  do {
+    if (zbyva == 0) throw std::bad_alloc();
+    if (zbyva < 0) break;
+  } while (!dovoleno.compare_exchange_weak(zbyva, zbyva - 1, std::memory_order_relaxed));
   void* p = std::malloc(velikost == 0 ? 1 : velikost);
   if (p == nullptr) throw std::bad_alloc();
   ++zivych;

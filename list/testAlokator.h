@@ -5,11 +5,16 @@
 // std::bad_alloc. Pooled objects (list elements, lists, tree nodes) pass through here only where
 // the pools are off (under the address sanitizer); `Zivych` counts the pools' live blocks too, so
 // a leak shows in every build.
+//
+// The counters are shared by all threads: in a parallel build the k-th allocation is whichever
+// thread's comes k-th.
 #pragma once
+
+#include <atomic>
 
 namespace alokator {
 // Allocations still allowed before the next one throws; -1: no limit.
-extern long dovoleno;
+extern std::atomic<long> dovoleno;
 // Blocks alive on the general heap and in the pools together.
 long Zivych();
 // Allocations through operator new ever made.

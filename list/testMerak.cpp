@@ -7,17 +7,21 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::int64_t drzeno = 0;
-std::int64_t spicka = 0;
+// A build allocates on many threads at once.
+std::atomic<std::int64_t> drzeno = 0;
+std::atomic<std::int64_t> spicka = 0;
 
 void Pricti(std::int64_t bajty) noexcept {
-  drzeno += bajty;
-  if (drzeno > spicka) spicka = drzeno;
+  const std::int64_t ted = drzeno.fetch_add(bajty, std::memory_order_relaxed) + bajty;
+  std::int64_t bylo = spicka.load(std::memory_order_relaxed);
+  while (ted > bylo && !spicka.compare_exchange_weak(bylo, ted, std::memory_order_relaxed)) {
+  }
 }
 
 std::int64_t Cena(void* p) noexcept {
@@ -46,7 +50,7 @@ std::int64_t Spicka() {
   return spicka;
 }
 void OdTed() {
-  spicka = drzeno;
+  spicka = drzeno.load();
 }
 } // namespace merak
 

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -27,6 +28,11 @@ void* Namapuj() {
 // The current slab is full: continue in a slab with returned blocks, the kept empty one, or a
 // new one. The full slab joins the list of slabs with room once one of its blocks comes back.
 void tBazen::DalsiDeska() {
+  // Blocks returned on other threads first: they may make room in the current slab or another.
+  if (cizi.load(std::memory_order_relaxed) != nullptr) {
+    PrevezmiCizi();
+    if (aktualni != nullptr && (aktualni->volne != nullptr || aktualni->vydano < kapacita)) return;
+  }
   tDeska* d;
   if (sVolnem != nullptr) {
     d = sVolnem;
@@ -36,7 +42,7 @@ void tBazen::DalsiDeska() {
     rezerva = nullptr;
   } else {
     d = static_cast<tDeska*>(Namapuj());
-    *d = tDeska{nullptr, nullptr, nullptr, 0, 0, false};
+    *d = tDeska{nullptr, nullptr, nullptr, 0, 0, false, this, sada};
     ++desek;
   }
   aktualni = d;
@@ -56,7 +62,7 @@ void tBazen::VratDoDesky(tDeska* d) noexcept {
     OdeberZVolnych(d);
     if (rezerva == nullptr) {
       // Kept as new: the next slab is filled from its beginning, in address order.
-      *d = tDeska{nullptr, nullptr, nullptr, 0, 0, false};
+      *d = tDeska{nullptr, nullptr, nullptr, 0, 0, false, this, sada};
       rezerva = d;
     } else {
       munmap(d, velikostDesky);
@@ -82,15 +88,111 @@ void tBazen::OdeberZVolnych(tDeska* d) noexcept {
   d->meziVolnymi = false;
 }
 
-#ifndef BAZEN_VYPNUT
-// Constant-initialised and never destroyed (a pool has no destructor of its own), so every object
-// may use them, before main and after it.
-constinit tBazen bazeny[nejvetsiVBazenu / 8] = {tBazen(8),  tBazen(16), tBazen(24), tBazen(32),
-                                                tBazen(40), tBazen(48), tBazen(56), tBazen(64)};
+void tBazen::PrevezmiCizi() noexcept {
+  void* blok = cizi.exchange(nullptr, std::memory_order_acquire);
+  while (blok != nullptr) {
+    void* dalsi = *static_cast<void**>(blok); // Vrat writes over it
+    Vrat(blok);
+    blok = dalsi;
+  }
+}
 
+tSadaBazenu::tSadaBazenu()
+    : trvale{tBazen(8, this),  tBazen(16, this), tBazen(24, this), tBazen(32, this),
+             tBazen(40, this), tBazen(48, this), tBazen(56, this), tBazen(64, this)},
+      kratke{tBazen(8, this),  tBazen(16, this), tBazen(24, this), tBazen(32, this),
+             tBazen(40, this), tBazen(48, this), tBazen(56, this), tBazen(64, this)} {}
+
+constinit thread_local tSadaBazenu* mojeSada = nullptr;
+
+namespace {
+// Every set ever made, newest first; a set is never removed, so the list is walked without a lock.
+std::atomic<tSadaBazenu*> vsechnySady = nullptr;
+std::mutex zamekSad; // for adding a set
+
+thread_local tSadaBazenu* naposledy = nullptr; // the set this thread held last
+
+// Puts the set down when the thread ends, so that the next thread takes it over.
+struct tOdhlaseni {
+  tOdhlaseni() = default;
+  tOdhlaseni(const tOdhlaseni&) = delete;
+  tOdhlaseni& operator=(const tOdhlaseni&) = delete;
+  ~tOdhlaseni() { OdlozBazeny(); }
+};
+thread_local tOdhlaseni odhlaseni;
+
+bool Vezmi(tSadaBazenu& s) noexcept {
+  bool drzena = false;
+  return s.drzena.compare_exchange_strong(drzena, true, std::memory_order_acquire,
+                                          std::memory_order_relaxed);
+}
+
+void Pust(tSadaBazenu& s) noexcept {
+  s.drzena.store(false, std::memory_order_release);
+}
+
+void Prevezmi(tSadaBazenu& s) noexcept {
+  for (tBazen* skupina : {s.trvale, s.kratke})
+    for (std::size_t i = 0; i < nejvetsiVBazenu / 8; ++i) skupina[i].PrevezmiCizi();
+}
+
+tSadaBazenu* NovaSada() {
+  constexpr std::size_t stranka = 4096;
+  constexpr std::size_t velikost = (sizeof(tSadaBazenu) + stranka - 1) / stranka * stranka;
+  void* p = mmap(nullptr, velikost, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  auto* s = new (p) tSadaBazenu;
+  s->drzena.store(true, std::memory_order_relaxed);
+  const std::lock_guard<std::mutex> zamek(zamekSad);
+  s->dalsi = vsechnySady.load(std::memory_order_relaxed);
+  vsechnySady.store(s, std::memory_order_release);
+  return s;
+}
+} // namespace
+
+tSadaBazenu& PrihlasVlakno() {
+  tSadaBazenu* s = naposledy;
+  if (s == nullptr || !Vezmi(*s)) {
+    s = nullptr;
+    for (tSadaBazenu* t = vsechnySady.load(std::memory_order_acquire); t != nullptr; t = t->dalsi) {
+      if (!t->drzena.load(std::memory_order_relaxed) && Vezmi(*t)) {
+        s = t;
+        break;
+      }
+    }
+    if (s == nullptr) s = NovaSada();
+  }
+  (void)&odhlaseni; // the first touch on this thread registers its destructor
+  mojeSada = s;
+  naposledy = s;
+  Prevezmi(*s);
+  return *s;
+}
+
+void OdlozBazeny() noexcept {
+  tSadaBazenu* s = mojeSada;
+  if (s == nullptr) return;
+  Prevezmi(*s);
+  mojeSada = nullptr;
+  Pust(*s);
+}
+
+void VratCiziBloky() noexcept {
+  if (mojeSada != nullptr) Prevezmi(*mojeSada);
+  for (tSadaBazenu* t = vsechnySady.load(std::memory_order_acquire); t != nullptr; t = t->dalsi) {
+    if (t == mojeSada || t->drzena.load(std::memory_order_relaxed) || !Vezmi(*t)) continue;
+    Prevezmi(*t);
+    Pust(*t);
+  }
+}
+
+#ifndef BAZEN_VYPNUT
 std::size_t ZivychVBazenech() noexcept {
+  VratCiziBloky();
   std::size_t celkem = 0;
-  for (const tBazen& b : bazeny) celkem += b.DejZivych();
+  for (tSadaBazenu* t = vsechnySady.load(std::memory_order_acquire); t != nullptr; t = t->dalsi)
+    for (const tBazen* skupina : {t->trvale, t->kratke})
+      for (std::size_t i = 0; i < nejvetsiVBazenu / 8; ++i) celkem += skupina[i].DejZivych();
   return celkem;
 }
 #else
@@ -98,3 +200,10 @@ std::size_t ZivychVBazenech() noexcept {
   return 0;
 }
 #endif
+
+std::size_t PocetSadBazenu() noexcept {
+  std::size_t pocet = 0;
+  for (tSadaBazenu* t = vsechnySady.load(std::memory_order_acquire); t != nullptr; t = t->dalsi)
+    ++pocet;
+  return pocet;
+}

@@ -15,13 +15,24 @@
 // its blocks comes back, and is filled before any new slab is mapped: a new slab is mapped only
 // when every mapped slab is full.
 //
-// Blocks never move: an object's address is stable for its whole life. The pools are not
-// synchronised; like the rest of the program, they are used from one thread. A pool lives as long
-// as the program: it is never destroyed, so objects that outlive static destruction can still be
+// Threads: every thread that allocates holds a set of pools of its own (`tSadaBazenu`), so that
+// the threads of a parallel build never wait for each other and each fills slabs of its own. A
+// block may be returned on any thread. Returned on the thread that holds its pool's set, it goes
+// straight back (the fast path, unsynchronised, as on one thread); returned on another thread, it
+// is pushed onto its pool's list of blocks from elsewhere (one atomic exchange) and taken back
+// into the pool by the set's holder, when its pool next needs a slab, or by `VratCiziBloky`,
+// which any thread may call (the tree does when it is destroyed and after a build). A thread may
+// put its set down while it is idle (`OdlozBazeny`), so that another thread can take back the
+// blocks returned to it; a thread's set is put down when the thread ends, and the next new thread
+// takes it over, slabs and all. Sets live as long as the program.
+//
+// Blocks never move: an object's address is stable for its whole life. A pool lives as long as
+// the program: it is never destroyed, so objects that outlive static destruction can still be
 // returned. Under the address sanitizer every request goes to the general heap instead, so that
 // use-after-free and overflows of these objects are still caught.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -40,15 +51,20 @@ inline constexpr bool bazenZapnut = false;
 inline constexpr bool bazenZapnut = true;
 #endif
 
+struct tSadaBazenu;
+
+// One pool. By itself (as the tests use it) it belongs to no set and is used from one thread.
 class tBazen {
 public:
   static constexpr std::size_t velikostDesky = std::size_t{1} << 21;
   static constexpr std::size_t hlavicka = 64; // the slab's header; blocks stay 8-byte aligned
 
-  // `velikost` is the block size in bytes: a multiple of 8, from 8 to 256.
-  explicit constexpr tBazen(std::size_t velikost_)
-      : velikost(velikost_), kapacita(static_cast<std::uint32_t>(
-                                 (velikostDesky - hlavicka) / (velikost_ < 8 ? 8 : velikost_))) {}
+  // `velikost` is the block size in bytes: a multiple of 8, from 8 to 256. `sada_` is the set
+  // the pool belongs to, if any.
+  explicit constexpr tBazen(std::size_t velikost_, const tSadaBazenu* sada_ = nullptr)
+      : velikost(velikost_), kapacita(static_cast<std::uint32_t>((velikostDesky - hlavicka) /
+                                                                 (velikost_ < 8 ? 8 : velikost_))),
+        sada(sada_) {}
   tBazen(const tBazen&) = delete;
   tBazen& operator=(const tBazen&) = delete;
 
@@ -59,38 +75,54 @@ public:
       void* blok = d->volne;
       d->volne = *static_cast<void**>(blok);
       ++d->zivych;
-      ++zivych;
+      zivych.store(zivych.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       return blok;
     }
     if (d != nullptr && d->vydano < kapacita) {
       void* blok = reinterpret_cast<char*>(d) + hlavicka + std::size_t{d->vydano} * velikost;
       ++d->vydano;
       ++d->zivych;
-      ++zivych;
+      zivych.store(zivych.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
       return blok;
     }
     DalsiDeska();
     return Vezmi();
   }
 
-  // Returns a block taken from this pool.
+  // Returns a block taken from this pool, on the thread that uses the pool.
   void Vrat(void* blok) noexcept {
-    auto* d = reinterpret_cast<tDeska*>(reinterpret_cast<std::uintptr_t>(blok) &
-                                        ~(std::uintptr_t{velikostDesky} - 1));
+    tDeska* d = Deska(blok);
     *static_cast<void**>(blok) = d->volne;
     d->volne = blok;
     --d->zivych;
-    --zivych;
+    zivych.store(zivych.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
     if (d->zivych == 0 || (d != aktualni && !d->meziVolnymi)) VratDoDesky(d);
   }
+
+  // Returns a block taken from this pool, on any thread: it waits in a list of its own until the
+  // pool's user takes it back (PrevezmiCizi). Lock-free.
+  void VratCizi(void* blok) noexcept {
+    void* prvni = cizi.load(std::memory_order_relaxed);
+    do {
+      *static_cast<void**>(blok) = prvni;
+    } while (!cizi.compare_exchange_weak(prvni, blok, std::memory_order_release,
+                                         std::memory_order_relaxed));
+  }
+  // Takes back the blocks returned on other threads; on the thread that uses the pool.
+  void PrevezmiCizi() noexcept;
+
+  // A block of any pool of a set returned on any thread: straight back when the calling thread
+  // holds the block's set, through the pool's list of blocks from elsewhere otherwise.
+  static void VratKamkoli(void* blok) noexcept;
 
   // The block size for objects of `velikost` bytes: the next multiple of 8.
   static constexpr std::size_t Zaokrouhli(std::size_t velikost) { return (velikost + 7) / 8 * 8; }
 
   // Slabs currently mapped (the kept empty one included); for tests and measurements.
   std::size_t DejDesek() const { return desek; }
-  // Blocks handed out and not returned.
-  std::size_t DejZivych() const { return zivych; }
+  // Blocks handed out and not returned (those waiting to be taken back from other threads still
+  // count). Read on another thread, only while the pool's user is idle.
+  std::size_t DejZivych() const { return zivych.load(std::memory_order_relaxed); }
 
 private:
   // The header at the start of every slab; a block finds its slab by rounding its address down
@@ -98,12 +130,19 @@ private:
   struct tDeska {
     tDeska* predchozi; // neighbours in the list of slabs with returned blocks
     tDeska* dalsi;
-    void* volne;          // returned blocks, each holding the address of the next
-    std::uint32_t zivych; // blocks handed out and not returned
-    std::uint32_t vydano; // blocks ever cut from the untouched end of the slab
-    bool meziVolnymi;     // in the list `sVolnem`
+    void* volne;             // returned blocks, each holding the address of the next
+    std::uint32_t zivych;    // blocks handed out and not returned
+    std::uint32_t vydano;    // blocks ever cut from the untouched end of the slab
+    bool meziVolnymi;        // in the list `sVolnem`
+    tBazen* bazen;           // the pool the slab belongs to
+    const tSadaBazenu* sada; // and that pool's set, or null
   };
   static_assert(sizeof(tDeska) <= hlavicka);
+
+  static tDeska* Deska(void* blok) noexcept {
+    return reinterpret_cast<tDeska*>(reinterpret_cast<std::uintptr_t>(blok) &
+                                     ~(std::uintptr_t{velikostDesky} - 1));
+  }
 
   void DalsiDeska();
   void VratDoDesky(tDeska* deska) noexcept;
@@ -115,27 +154,65 @@ private:
   tDeska* sVolnem = nullptr;  // other slabs with returned blocks, a doubly linked list
   tDeska* rezerva = nullptr;  // one empty slab kept for the next request
   std::size_t desek = 0;
-  std::size_t zivych = 0;
+  // Changed only by the pool's user; atomic so that a count may be read on another thread.
+  std::atomic<std::size_t> zivych = 0;
+  std::atomic<void*> cizi = nullptr; // blocks returned on other threads, each holding the next
+  const tSadaBazenu* sada;
 };
 
 inline constexpr std::size_t nejvetsiVBazenu = 64;
 
-#ifndef BAZEN_VYPNUT
-// One pool per multiple of 8 bytes up to 64, set up before any code runs.
-extern tBazen bazeny[nejvetsiVBazenu / 8];
+// One thread's pools: one per multiple of 8 bytes up to 64 for the objects that stay (the tree's
+// lists and nodes), and as many for the objects of a build that live briefly (the build queue's
+// elements), so that those never leave holes in the middle of a list that should lie in one piece.
+struct tSadaBazenu {
+  tSadaBazenu();
+  tBazen trvale[nejvetsiVBazenu / 8];
+  tBazen kratke[nejvetsiVBazenu / 8];
+  std::atomic<bool> drzena = false; // a thread holds it: only that thread takes its blocks
+  tSadaBazenu* dalsi = nullptr;     // every set ever made, for VratCiziBloky
+};
 
+// The set the calling thread holds, or null: taken on the thread's first request.
+extern constinit thread_local tSadaBazenu* mojeSada;
+// Takes a set for the calling thread (one put down, or a new one); throws std::bad_alloc.
+tSadaBazenu& PrihlasVlakno();
+inline tSadaBazenu& MojeSada() {
+  tSadaBazenu* s = mojeSada;
+  return s != nullptr ? *s : PrihlasVlakno();
+}
+// Puts the calling thread's set down, after taking back what other threads returned to it, so
+// that other threads can take back what is returned to it later; the thread's next request takes
+// a set again (the same one, unless another thread has taken it meanwhile). For a thread that
+// goes idle for a while.
+void OdlozBazeny() noexcept;
+// How many sets of pools there are: every thread that ever allocated made or took one, and a
+// thread that ends leaves its set to the next new thread.
+std::size_t PocetSadBazenu() noexcept;
+// Takes back into their pools the blocks returned on other threads to the calling thread's set
+// and to every set no thread holds; costs a few atomic operations a set when there are none.
+void VratCiziBloky() noexcept;
+
+#ifndef BAZEN_VYPNUT
 // Blocks for objects of `velikost` bytes from the pool of that size class; larger ones come from
 // the general heap. `VratDoBazenu` must get the same size as `VezmiZBazenu` did.
 inline void* VezmiZBazenu(std::size_t velikost) {
-  if (velikost - 1 < nejvetsiVBazenu) return bazeny[(velikost - 1) / 8].Vezmi();
+  if (velikost - 1 < nejvetsiVBazenu) return MojeSada().trvale[(velikost - 1) / 8].Vezmi();
   return ::operator new(velikost);
 }
 inline void VratDoBazenu(void* blok, std::size_t velikost) noexcept {
   if (blok == nullptr) return;
   if (velikost - 1 < nejvetsiVBazenu)
-    bazeny[(velikost - 1) / 8].Vrat(blok);
+    tBazen::VratKamkoli(blok);
   else
     ::operator delete(blok);
+}
+// The same for objects that live briefly, at most nejvetsiVBazenu bytes.
+inline void* VezmiKratce(std::size_t velikost) {
+  return MojeSada().kratke[(velikost - 1) / 8].Vezmi();
+}
+inline void VratKratce(void* blok) noexcept {
+  if (blok != nullptr) tBazen::VratKamkoli(blok);
 }
 #else // the sanitizer watches every object on the general heap
 inline void* VezmiZBazenu(std::size_t velikost) {
@@ -144,28 +221,25 @@ inline void* VezmiZBazenu(std::size_t velikost) {
 inline void VratDoBazenu(void* blok, std::size_t) noexcept {
   ::operator delete(blok);
 }
-#endif
-
-// Blocks from a pool of a class's own (see POUZIJ_VLASTNI_BAZEN).
-inline void* VezmiZVlastnihoBazenu([[maybe_unused]] tBazen& bazen, std::size_t velikost) {
-#ifndef BAZEN_VYPNUT
-  (void)velikost;
-  return bazen.Vezmi();
-#else
+inline void* VezmiKratce(std::size_t velikost) {
   return ::operator new(velikost);
-#endif
 }
-inline void VratDoVlastnihoBazenu([[maybe_unused]] tBazen& bazen, void* blok) noexcept {
-  if (blok == nullptr) return;
-#ifndef BAZEN_VYPNUT
-  bazen.Vrat(blok);
-#else
+inline void VratKratce(void* blok) noexcept {
   ::operator delete(blok);
+}
 #endif
+
+inline void tBazen::VratKamkoli(void* blok) noexcept {
+  tDeska* d = Deska(blok);
+  if (d->sada == mojeSada)
+    d->bazen->Vrat(blok);
+  else
+    d->bazen->VratCizi(blok);
 }
 
-// Blocks handed out by all the size classes together and not yet returned (0 when the pools are
-// off); lets a test see that nothing pooled was left behind.
+// Blocks handed out by all the pools of every set together and not yet returned (0 when the
+// pools are off), after VratCiziBloky; lets a test see that nothing pooled was left behind. Exact
+// while no other thread is at work.
 std::size_t ZivychVBazenech() noexcept;
 
 // Class-wide allocation from the pools: put this in a class's public section.
@@ -177,18 +251,16 @@ std::size_t ZivychVBazenech() noexcept;
     VratDoBazenu(blok, velikost);                                                                  \
   }
 
-// Class-wide allocation from a pool of the class's own, for objects that live briefly beside
-// long-lived ones of the same size (the build queue's elements beside list elements): their
-// returned blocks then never land in the middle of a list that should lie in one piece. For a
-// class without derived classes; `Trida` is the class's own name.
+// Class-wide allocation from the pools of short-lived objects, for objects that live briefly
+// beside long-lived ones of the same size (the build queue's elements beside list elements):
+// their returned blocks then never land in the middle of a list that should lie in one piece.
+// `Trida` is the class's own name; at most nejvetsiVBazenu bytes.
 #define POUZIJ_VLASTNI_BAZEN(Trida)                                                                \
-  static tBazen& VlastniBazen() {                                                                  \
-    static constinit tBazen bazen(tBazen::Zaokrouhli(sizeof(Trida)));                              \
-    return bazen;                                                                                  \
-  }                                                                                                \
+  static constexpr bool zKratkehoBazenu = true; /* for the memory estimates */                     \
   static void* operator new(std::size_t velikost) {                                                \
-    return VezmiZVlastnihoBazenu(VlastniBazen(), velikost);                                        \
+    static_assert(sizeof(Trida) <= nejvetsiVBazenu);                                               \
+    return VezmiKratce(velikost);                                                                  \
   }                                                                                                \
   static void operator delete(void* blok) noexcept {                                               \
-    VratDoVlastnihoBazenu(VlastniBazen(), blok);                                                   \
+    VratKratce(blok);                                                                              \
   }

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -161,6 +162,83 @@ TEST(Bazen, PlnaDeskaSVracenymiBlokyJeZnovaNaRade) {
   }
   for (void* b : zive) bazen.Vrat(b);
   EXPECT_EQ(bazen.DejZivych(), 0u);
+}
+
+// Blocks taken on worker threads and returned on another thread (as when the window drops a tree
+// built on every core), and the other way round: none is lost or handed out twice, the counts
+// come back to where they were, and a thread that takes blocks again gets the returned ones
+// before new slabs. Only where the pools are on: under the sanitizer they are the general heap.
+TEST(BazenVlakna, BlokyVraceneJinymVlaknemSeVratiDoSvychBazenu) {
+  if (!bazenZapnut) GTEST_SKIP() << "the pools are off under the address sanitizer";
+  constexpr std::size_t velikost = 40;
+  constexpr int vlaken = 4;
+  constexpr std::size_t naVlakno = 100000; // several slabs each
+  const std::size_t pred = ZivychVBazenech();
+
+  std::vector<std::vector<void*>> bloky(vlaken);
+  auto vezmi = [&](int v) {
+    for (std::size_t i = 0; i < naVlakno; ++i) {
+      void* b = VezmiZBazenu(velikost);
+      std::memset(b, v + 1, velikost);
+      bloky[static_cast<std::size_t>(v)].push_back(b);
+    }
+    OdlozBazeny(); // idle from here, as the build's workers are
+  };
+  std::vector<std::thread> t;
+  for (int v = 0; v < vlaken; ++v) t.emplace_back(vezmi, v);
+  for (std::thread& x : t) x.join();
+  t.clear();
+
+  std::set<void*> vsechny;
+  for (int v = 0; v < vlaken; ++v) {
+    for (void* b : bloky[static_cast<std::size_t>(v)]) {
+      ASSERT_TRUE(vsechny.insert(b).second) << "a block handed out twice";
+      ASSERT_EQ(static_cast<unsigned char*>(b)[velikost - 1], v + 1) << "a block overwritten";
+    }
+  }
+  EXPECT_EQ(ZivychVBazenech(), pred + vlaken * naVlakno);
+
+  // Every other block returned here, on a thread that holds none of their pools, the rest in
+  // parallel on two other threads, all but every tenth block; then the rest here.
+  std::vector<void*> zbyle;
+  for (int v = 0; v < vlaken; ++v) {
+    auto& vlastni = bloky[static_cast<std::size_t>(v)];
+    for (std::size_t i = 0; i < vlastni.size(); i += 2) VratDoBazenu(vlastni[i], velikost);
+  }
+  EXPECT_EQ(ZivychVBazenech(), pred + vlaken * naVlakno / 2);
+  for (int v = 0; v < 2; ++v)
+    t.emplace_back([&, v] {
+      for (int w = v; w < vlaken; w += 2) {
+        auto& vlastni = bloky[static_cast<std::size_t>(w)];
+        for (std::size_t i = 1; i < vlastni.size(); i += 2)
+          if (i % 10 != 1) VratDoBazenu(vlastni[i], velikost);
+      }
+      OdlozBazeny();
+    });
+  for (std::thread& x : t) x.join();
+  t.clear();
+  for (auto& vlastni : bloky)
+    for (std::size_t i = 1; i < vlastni.size(); i += 10) zbyle.push_back(vlastni[i]);
+  EXPECT_EQ(ZivychVBazenech(), pred + zbyle.size())
+      << "blocks returned on other threads were not taken back";
+
+  // A new thread takes over a set put down, and fills the holes of its slabs before it maps any.
+  std::vector<void*> znovu;
+  std::thread([&] {
+    for (std::size_t i = 0; i < naVlakno / 2; ++i) znovu.push_back(VezmiZBazenu(velikost));
+    OdlozBazeny();
+  }).join();
+  auto deska = [](void* b) {
+    return reinterpret_cast<std::uintptr_t>(b) & ~(std::uintptr_t{tBazen::velikostDesky} - 1);
+  };
+  std::set<std::uintptr_t> desky;
+  for (void* b : vsechny) desky.insert(deska(b));
+  std::size_t vNovych = 0;
+  for (void* b : znovu) vNovych += desky.count(deska(b)) == 0;
+  EXPECT_EQ(vNovych, 0u) << "new slabs mapped while returned blocks were free";
+  for (void* b : znovu) VratDoBazenu(b, velikost);
+  for (void* b : zbyle) VratDoBazenu(b, velikost);
+  EXPECT_EQ(ZivychVBazenech(), pred);
 }
 
 } // namespace

@@ -16,8 +16,7 @@ std::uint64_t tOdhadPameti::DeskyBazenu(const tBazen& bazen, std::uint64_t velik
                                         std::uint64_t bloku) {
   // The blocks a slab holds behind its header, as tBazen cuts them. A pool takes a new slab only
   // when every slab it has is full (the empty one it keeps included): the room in them comes
-  // first. One pool for each size class: pools of each thread's own would each keep room that
-  // other threads cannot use, and that room could no longer be taken off here.
+  // first.
   const std::uint64_t kapacita = (tBazen::velikostDesky - tBazen::hlavicka) / velikost;
   const std::uint64_t misto = bazen.DejDesek() * kapacita - bazen.DejZivych();
   if (bloku <= misto) return 0;
@@ -34,21 +33,16 @@ void tOdhadPameti::VeSdilenemBazenu(std::size_t velikost, std::uint64_t pocet) {
   sdilene[(velikost - 1) / 8] += pocet;
 }
 
-void tOdhadPameti::VlastniBazen(const tBazen* bazen, std::size_t velikost, std::uint64_t pocet) {
+void tOdhadPameti::VKratkemBazenu(std::size_t velikost, std::uint64_t pocet) {
   if (!bazenZapnut) return Halda(velikost, pocet);
-  for (tVlastni& v : vlastni) {
-    if (v.bazen == bazen) {
-      v.bloku += pocet;
-      return;
-    }
-  }
-  vlastni.push_back({bazen, tBazen::Zaokrouhli(velikost), pocet});
+  kratke[(velikost - 1) / 8] += pocet;
 }
 
 tOdhadPameti& tOdhadPameti::operator+=(const tOdhadPameti& jiny) {
   for (std::size_t i = 0; i < sdilene.size(); ++i) sdilene[i] += jiny.sdilene[i];
-  for (const tVlastni& v : jiny.vlastni) VlastniBazen(v.bazen, v.velikost, v.bloku);
+  for (std::size_t i = 0; i < kratke.size(); ++i) kratke[i] += jiny.kratke[i];
   halda += jiny.halda;
+  vlaken = std::max(vlaken, jiny.vlaken);
   return *this;
 }
 
@@ -56,9 +50,17 @@ std::uint64_t tOdhadPameti::Bajty() const {
   std::uint64_t bajty = halda;
 #ifndef BAZEN_VYPNUT
   std::uint64_t desky = 0;
-  for (std::size_t i = 0; i < sdilene.size(); ++i)
-    desky += DeskyBazenu(bazeny[i], 8 * (i + 1), sdilene[i]);
-  for (const tVlastni& v : vlastni) desky += DeskyBazenu(*v.bazen, v.velikost, v.bloku);
+  std::uint64_t trid = 0; // size classes in use
+  const tSadaBazenu& sada = MojeSada();
+  for (std::size_t i = 0; i < sdilene.size(); ++i) {
+    desky += DeskyBazenu(sada.trvale[i], 8 * (i + 1), sdilene[i]);
+    desky += DeskyBazenu(sada.kratke[i], 8 * (i + 1), kratke[i]);
+    trid += (sdilene[i] > 0) + (kratke[i] > 0);
+  }
+  // Threads that have no pools yet make sets of their own, each of which may leave a slab of
+  // every class part full. (The room in the other sets is not taken off: it is theirs.)
+  const std::uint64_t novychSad = vlaken > PocetSadBazenu() ? vlaken - PocetSadBazenu() : 0;
+  desky += novychSad * trid * tBazen::velikostDesky;
   // A new slab is mapped twice as large and trimmed to its alignment: one slab more, for that
   // moment.
   if (desky > 0) desky += tBazen::velikostDesky;

@@ -29,8 +29,8 @@ class tOdhadPameti {
 public:
   // `pocet` objects of class T, allocated with `new T`.
   template <class T> void Objekty(std::uint64_t pocet) {
-    if constexpr (requires { T::VlastniBazen(); }) {
-      VlastniBazen(&T::VlastniBazen(), sizeof(T), pocet);
+    if constexpr (requires { T::zKratkehoBazenu; }) {
+      VKratkemBazenu(sizeof(T), pocet); // POUZIJ_VLASTNI_BAZEN
     } else if constexpr (requires { T::operator new(sizeof(T)); }) {
       VeSdilenemBazenu(sizeof(T), pocet); // POUZIJ_BAZEN
     } else {
@@ -43,7 +43,12 @@ public:
   tOdhadPameti& operator+=(const tOdhadPameti& jiny);
   friend tOdhadPameti operator+(tOdhadPameti a, const tOdhadPameti& b) { return a += b; }
 
-  // The bytes all of it takes: whole slabs in each pool, heap blocks with their overhead.
+  // The objects are made on `pocet` threads: each holds pools of its own, and each may map a
+  // slab of every size class it uses that the calling thread's pools would not have needed.
+  void NaVlaknech(unsigned pocet) { vlaken = pocet; }
+
+  // The bytes all of it takes: whole slabs in each pool, heap blocks with their overhead. The
+  // room left in the calling thread's pools is taken first.
   std::uint64_t Bajty() const;
 
   // What the heap takes for a block of `bajty`: glibc's chunk with its size word, rounded to
@@ -55,14 +60,11 @@ public:
 
 private:
   void VeSdilenemBazenu(std::size_t velikost, std::uint64_t pocet);
-  void VlastniBazen(const tBazen* bazen, std::size_t velikost, std::uint64_t pocet);
+  void VKratkemBazenu(std::size_t velikost, std::uint64_t pocet);
 
-  struct tVlastni {
-    const tBazen* bazen;
-    std::uint64_t velikost;
-    std::uint64_t bloku;
-  };
-  std::array<std::uint64_t, nejvetsiVBazenu / 8> sdilene{}; // blocks of each size class
-  std::vector<tVlastni> vlastni;
+  // Blocks of each size class, in the pools of the objects that stay and of the short-lived ones.
+  std::array<std::uint64_t, nejvetsiVBazenu / 8> sdilene{};
+  std::array<std::uint64_t, nejvetsiVBazenu / 8> kratke{};
   std::uint64_t halda = 0; // bytes
+  unsigned vlaken = 1;
 };

@@ -17,8 +17,11 @@
 
 #include "uSeznam.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 template <class Uzel> struct tPrvekFrontyObecny {
   // Queue elements live for one level of a build; a pool of their own keeps them from
@@ -114,4 +117,46 @@ std::unique_ptr<Uzel> Koren(std::unique_ptr<tFrontaObecna<Uzel>> uroven, Rodic r
   std::int32_t klic = 0;
   uroven->Vyjmi(koren, klic);
   return koren;
+}
+
+// The parallel variant of a level: the level held in slots, in the order the queue would hold
+// it, so that the parents of all its pairs can be made at once. The pairing is DalsiUroven's: the
+// slots 2i and 2i + 1 under `rodic`, queued with the key of 2i + 1; an odd last slot under
+// `lichy`, with its own key.
+template <class Uzel> struct tPozice {
+  std::unique_ptr<Uzel> uzel;
+  std::int32_t klic = 0;
+};
+
+// The next level of `uroven`, each parent into its slot by `spust(pocet, prace)`, which must call
+// `prace(i)` once for each i in [0, pocet), in any order and on any threads, and return once all
+// have ended, or throw. The nodes stay owned by the slots until their parents take them, so a
+// throw releases everything: the slots of both levels, and what a failed call held.
+template <class Uzel, class Rodic, class Lichy, class Spust>
+std::vector<tPozice<Uzel>> DalsiUroven(std::vector<tPozice<Uzel>>& uroven, Rodic& rodic,
+                                       Lichy& lichy, Spust& spust) {
+  const std::size_t n = uroven.size();
+  std::vector<tPozice<Uzel>> dalsi((n + 1) / 2);
+  auto prace = [&](std::size_t i) {
+    tPozice<Uzel>& a = uroven[2 * i];
+    if (2 * i + 1 < n) {
+      tPozice<Uzel>& b = uroven[2 * i + 1];
+      dalsi[i].klic = b.klic;
+      dalsi[i].uzel = rodic(std::move(a.uzel), a.klic, std::move(b.uzel));
+    } else {
+      dalsi[i].klic = a.klic; // the last of its level: key never read
+      dalsi[i].uzel = lichy(std::move(a.uzel), a.klic);
+    }
+  };
+  spust(dalsi.size(), prace);
+  return dalsi;
+}
+
+// Koren over slots: level after level, an odd last node going up unchanged (without a call), until
+// one node is left.
+template <class Uzel, class Rodic, class Spust>
+std::unique_ptr<Uzel> Koren(std::vector<tPozice<Uzel>> uroven, Rodic& rodic, Spust& spust) {
+  auto bezeZmeny = [](std::unique_ptr<Uzel> uzel, std::int32_t) { return uzel; };
+  while (uroven.size() > 1) uroven = DalsiUroven(uroven, rodic, bezeZmeny, spust);
+  return std::move(uroven.front().uzel);
 }

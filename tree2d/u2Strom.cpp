@@ -1,7 +1,15 @@
 #include "u2Strom.h"
 
+#include "uPrace.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -41,6 +49,16 @@ std::unique_ptr<tStrom> StromNadKopii(const tSeznam& a, const tSeznam* b) {
   return std::make_unique<tStrom>(std::move(kopie), tStrom::tSerazeny{});
 }
 
+// The leaf of one x over the run of its points, which, being a run of equal x in a list sorted
+// by (x, y), is in (y, x) order already.
+std::unique_ptr<t2List> List(std::int32_t x, std::unique_ptr<tSeznam> body) {
+  auto list = std::make_unique<t2List>();
+  list->klic = x;
+  list->strom = std::make_unique<tStrom>(std::move(body), tStrom::tSerazeny{});
+  list->korenY = list->strom->DejKoren();
+  return list;
+}
+
 // One leaf per distinct x of `seznam`, which is sorted by (x, y), queued in ascending x.
 void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
   tPrvek* e = seznam.Prvni();
@@ -52,12 +70,7 @@ void PostavListy(tSeznam& seznam, t2Fronta& fronta) {
     e = body->PridejKopie(e, [x](tBod bod) { return bod.x == x; });
     seznam.NastavAktualni(e);
 
-    // A run of equal x in a list sorted by (x, y) is in (y, x) order already.
-    auto list = std::make_unique<t2List>();
-    list->klic = x;
-    list->strom = std::make_unique<tStrom>(std::move(body), tStrom::tSerazeny{});
-    list->korenY = list->strom->DejKoren();
-    fronta.Vloz(std::move(list), x);
+    fronta.Vloz(List(x, std::move(body)), x);
 
     if (seznam.JeKonec()) return;
     e = seznam.Dalsi();
@@ -327,16 +340,349 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
 
 t2Uzel::~t2Uzel() = default;
 
-t2Strom::t2Strom(tSeznam& seznam) {
-  if (seznam.JePrazdny()) return;
-  seznam.Serad(podleX);
-  auto listy = std::make_unique<t2Fronta>();
-  PostavListy(seznam, *listy);
-  // The first level is always built, even over a single leaf; higher levels promote an odd node.
-  koren = Koren(DalsiUroven(*listy, Rodic, JedinyRodic), Rodic);
+const char* t2Zruseno::what() const noexcept {
+  return "Stavba stromu byla zrušena";
 }
 
-t2Strom::~t2Strom() = default;
+t2Strom::t2Strom(tSeznam& seznam) : t2Strom(seznam, t2Stavba{}) {}
+
+namespace {
+
+// The levels of nodes above `listu` leaves: the first level is always built.
+std::int64_t Urovni(std::int64_t listu) {
+  std::int64_t urovni = 1;
+  for (std::int64_t uzlu = (listu + 1) / 2; uzlu > 1; uzlu = (uzlu + 1) / 2) ++urovni;
+  return urovni;
+}
+
+// The progress of a build as its `prubeh` sees it. The work is counted in points placed: the
+// sort places every point once, the leaves once, and every level of nodes once more. The number
+// of levels is known only once the leaves are (one per distinct x), so the whole is reckoned for
+// n distinct x, and the levels there turn out to be share what is left. Reports at the start, at
+// the end and after every stage are always made; between them at most one every few
+// milliseconds; without `prubeh`, none.
+class tPrubeh {
+public:
+  tPrubeh(const t2Stavba& stavba, std::int64_t n)
+      : prubeh(stavba.prubeh), bodu(n), celkem(n * (2 + Urovni(n))) {}
+
+  // A report of `hotovo` when it is time for one, or `vzdy`; false: the build is to stop.
+  bool Hlas(std::int64_t hotovo, bool vzdy) {
+    if (!prubeh) return true;
+    const auto ted = std::chrono::steady_clock::now();
+    if (!vzdy && ted - naposledy < std::chrono::milliseconds(5)) return true;
+    naposledy = ted;
+    ohlaseno = std::max(ohlaseno, std::min(hotovo, celkem));
+    return prubeh(ohlaseno, celkem);
+  }
+  // The same, throwing t2Zruseno when the build is to stop.
+  void Ohlas(std::int64_t hotovo, bool vzdy = false) {
+    if (!Hlas(hotovo, vzdy)) throw t2Zruseno();
+  }
+
+  bool Sleduje() const { return static_cast<bool>(prubeh); }
+  std::int64_t Bodu() const { return bodu; }
+  std::int64_t Celkem() const { return celkem; }
+
+private:
+  const std::function<bool(std::int64_t, std::int64_t)>& prubeh;
+  std::int64_t bodu;
+  std::int64_t celkem;
+  std::int64_t ohlaseno = 0;
+  std::chrono::steady_clock::time_point naposledy{};
+};
+
+// The point of a sort key (KlicPoradi by (x, y)).
+tBod BodKlice(std::uint64_t klic) {
+  return {static_cast<std::int32_t>(static_cast<std::uint32_t>(klic >> 32) ^ 0x80000000u),
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(klic) ^ 0x80000000u)};
+}
+
+struct tRazeny {
+  std::uint64_t klic;
+  tPrvek* prvek;
+};
+
+// The sort's arrays: tens of megabytes written once and read a few times. Mapped in huge pages
+// where the system has them (a handful of page faults instead of thousands) and not zeroed first,
+// since the sort writes every slot before reading it.
+class tPole {
+public:
+  explicit tPole(std::size_t n_) : n(n_), bajtu(std::max<std::size_t>(n_, 1) * sizeof(tRazeny)) {
+    void* p = mmap(nullptr, bajtu, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(p, bajtu, MADV_HUGEPAGE); // a hint: failure is harmless
+#endif
+    prvky = static_cast<tRazeny*>(p);
+  }
+  ~tPole() {
+    if (prvky != nullptr) munmap(prvky, bajtu);
+  }
+  tPole(tPole&& jine) noexcept
+      : n(jine.n), bajtu(jine.bajtu), prvky(std::exchange(jine.prvky, nullptr)) {}
+  tPole& operator=(tPole&&) = delete;
+  void swap(tPole& jine) noexcept {
+    std::swap(n, jine.n);
+    std::swap(bajtu, jine.bajtu);
+    std::swap(prvky, jine.prvky);
+  }
+
+  tRazeny* data() {
+    return prvky;
+  }
+  const tRazeny* data() const {
+    return prvky;
+  }
+  tRazeny& operator[](std::size_t i) {
+    return prvky[i];
+  }
+  const tRazeny& operator[](std::size_t i) const {
+    return prvky[i];
+  }
+  std::size_t size() const {
+    return n;
+  }
+
+private:
+  std::size_t n;
+  std::size_t bajtu;
+  tRazeny* prvky = nullptr;
+};
+
+// The parallel build: the same tree as the sequential one, node for node and list for list.
+class tSoubeznaStavba {
+public:
+  tSoubeznaStavba(unsigned vlakna_, tPrubeh& prubeh_) : vlakna(vlakna_), prubeh(prubeh_) {}
+
+  // Sorts `seznam` by (x, y) and returns its elements in that order with their keys. Equal keys
+  // are equal points, so any correct sort leaves the list holding the points Serad would.
+  tPole Serad(tSeznam& seznam) {
+    const auto n = static_cast<std::size_t>(seznam.DejPocet());
+    tPole a(n);
+    tPole b(n);
+    std::size_t i = 0;
+    for (auto it = seznam.begin(); it != seznam.end(); ++it, ++i)
+      a[i] = {KlicPoradi(*it, podleX), seznam.Prvek(it)};
+    auto mensi = [](const tRazeny& p, const tRazeny& q) { return p.klic < q.klic; };
+
+    // Runs sorted each on its own, then merged in pairs, round after round; every merge is cut
+    // into pieces of about the same length (where the merge path crosses the diagonals), so
+    // that the last rounds keep every thread busy too.
+    const std::size_t behu = std::min<std::size_t>(n, vlakna);
+    std::vector<std::size_t> meze(behu + 1);
+    for (std::size_t r = 0; r <= behu; ++r) meze[r] = n * r / behu;
+    const std::int64_t n64 = prubeh.Bodu();
+    std::int64_t kol = 0; // the merge rounds, which share half the sort's part
+    for (std::size_t b = behu; b > 1; b = (b + 1) / 2) ++kol;
+    Rozdel1(behu, n64 - n64 / 2,
+            [&](std::size_t r) { std::sort(a.data() + meze[r], a.data() + meze[r + 1], mensi); });
+    struct tKus {
+      std::size_t a0, a1, b1; // the runs [a0, a1) and [a1, b1) of the source
+      std::size_t od, po;     // the piece of their merge: output offsets from a0
+    };
+    std::vector<tKus> kusy;
+    while (meze.size() > 2) {
+      kusy.clear();
+      std::vector<std::size_t> nove;
+      const std::size_t delka = std::max<std::size_t>(n / (std::size_t{vlakna} * 4), 4096);
+      for (std::size_t r = 0; r + 1 < meze.size(); r += 2) {
+        nove.push_back(meze[r]);
+        const std::size_t a0 = meze[r];
+        const std::size_t a1 = meze[r + 1];
+        const std::size_t b1 = r + 2 < meze.size() ? meze[r + 2] : a1;
+        for (std::size_t od = 0; od < b1 - a0; od += delka)
+          kusy.push_back({a0, a1, b1, od, std::min(b1 - a0, od + delka)});
+      }
+      nove.push_back(n);
+      Rozdel1(kusy.size(), n64 / 2 / std::max<std::int64_t>(kol, 1), [&](std::size_t k) {
+        const tKus& u = kusy[k];
+        const tRazeny* pa = a.data() + u.a0;
+        const tRazeny* pb = a.data() + u.a1;
+        const std::size_t m = u.a1 - u.a0;
+        const std::size_t l = u.b1 - u.a1;
+        // How many of the first `d` merged come from the first run (ties: the first run first).
+        auto zPrvniho = [&](std::size_t d) {
+          std::size_t lo = d > l ? d - l : 0;
+          std::size_t hi = std::min(d, m);
+          while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (!(pb[d - mid - 1].klic < pa[mid].klic))
+              lo = mid + 1;
+            else
+              hi = mid;
+          }
+          return lo;
+        };
+        const std::size_t i0 = zPrvniho(u.od);
+        const std::size_t i1 = zPrvniho(u.po);
+        std::merge(pa + i0, pa + i1, pb + (u.od - i0), pb + (u.po - i1), b.data() + u.a0 + u.od,
+                   mensi);
+      });
+      a.swap(b);
+      meze.swap(nove);
+    }
+
+    // The list re-linked in that order: asking for each element a few steps ahead overlaps the
+    // misses of the scattered elements. Nothing here can fail: the list keeps its count.
+    constexpr std::size_t napred = 16;
+    seznam.Vynuluj();
+    for (i = 0; i < n; ++i) {
+      if (i + napred < n) __builtin_prefetch(a[i + napred].prvek, 1);
+      seznam.PridejPrvek(a[i].prvek);
+    }
+    return a;
+  }
+
+  // One leaf per distinct x of the sorted points, in slots, as PostavListy makes them.
+  std::vector<tPozice<t2Uzel>> Listy(const tPole& a) {
+    const std::size_t n = a.size();
+    auto x = [&](std::size_t i) { return BodKlice(a[i].klic).x; };
+    auto zacina = [&](std::size_t i) { return i == 0 || x(i) != x(i - 1); };
+    // Pieces of the points: first the runs starting in each are counted, then each piece makes
+    // the leaves of its runs into their slots.
+    const std::size_t kusu = std::min<std::size_t>(n, std::size_t{vlakna} * 8);
+    auto mez = [&](std::size_t k) { return n * k / kusu; };
+    std::vector<std::size_t> prvni(kusu + 1, 0);
+    Rozdel1(kusu, 0, [&](std::size_t k) {
+      std::size_t behu = 0;
+      for (std::size_t i = mez(k); i < mez(k + 1); ++i) behu += zacina(i);
+      prvni[k + 1] = behu;
+    });
+    for (std::size_t k = 0; k < kusu; ++k) prvni[k + 1] += prvni[k];
+    std::vector<tPozice<t2Uzel>> listy(prvni[kusu]);
+    Rozdel1(kusu, prubeh.Bodu(), [&](std::size_t k) {
+      std::size_t slot = prvni[k];
+      for (std::size_t i = mez(k); i < mez(k + 1); ++i) {
+        if (!zacina(i)) continue;
+        const std::int32_t xi = x(i);
+        auto body = std::make_unique<tSeznam>();
+        for (std::size_t j = i; j < n && x(j) == xi; ++j) body->Pridej(BodKlice(a[j].klic));
+        listy[slot].klic = xi;
+        listy[slot].uzel = List(xi, std::move(body));
+        ++slot;
+      }
+    });
+    return listy;
+  }
+
+  // The levels above the leaves, as the sequential build pairs them.
+  std::unique_ptr<t2Uzel> Koren(std::vector<tPozice<t2Uzel>> listy) {
+    auto rodic = [](std::unique_ptr<t2Uzel> a, std::int32_t klicA, std::unique_ptr<t2Uzel> b) {
+      return Rodic(std::move(a), klicA, std::move(b));
+    };
+    auto jediny = [](std::unique_ptr<t2Uzel> list, std::int32_t klic) {
+      return JedinyRodic(std::move(list), klic);
+    };
+    // The levels share what is left of the whole.
+    const std::int64_t vaha =
+        (prubeh.Celkem() - hotovo) / Urovni(static_cast<std::int64_t>(listy.size()));
+    auto spust = [&](std::size_t pocet, auto& prace) { Rozdel1(pocet, vaha, prace); };
+    auto prvni = DalsiUroven(listy, rodic, jediny, spust);
+    listy.clear();
+    return ::Koren(std::move(prvni), rodic, spust);
+  }
+
+private:
+  // Calls prace(i) for every i in [0, pocet) on the build's threads; the progress reported
+  // meanwhile counts the finished calls as shares of one level (a level's calls are alike).
+  // `vaha`: the share of the work these calls are, in the units of the progress.
+  template <class Prace> void Rozdel1(std::size_t pocet, std::int64_t vaha, Prace& prace) {
+    const std::size_t davka = std::max<std::size_t>(1, pocet / (std::size_t{vlakna} * 8));
+    std::atomic<std::size_t> hotovych{0};
+    auto kus = [&](std::size_t od, std::size_t po) {
+      for (std::size_t i = od; i < po; ++i) prace(i);
+      if (prubeh.Sleduje()) hotovych.fetch_add(po - od, std::memory_order_relaxed);
+    };
+    auto cast = [&] {
+      const auto h = static_cast<std::int64_t>(hotovych.load(std::memory_order_relaxed));
+      return hotovo + vaha * h / static_cast<std::int64_t>(std::max<std::size_t>(pocet, 1));
+    };
+    auto hlas = [&] { return prubeh.Hlas(cast(), false); };
+    if (!::Rozdel(vlakna, pocet, davka, kus, hlas)) throw t2Zruseno();
+    hotovo += vaha;
+    prubeh.Ohlas(hotovo, true);
+  }
+  template <class Prace> void Rozdel1(std::size_t pocet, std::int64_t vaha, Prace&& prace) {
+    Rozdel1(pocet, vaha, prace);
+  }
+
+  unsigned vlakna;
+  tPrubeh& prubeh;
+  std::int64_t hotovo = 0;
+};
+
+} // namespace
+
+t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
+  if (seznam.JePrazdny()) return;
+  const unsigned vlakna = PocetVlaken(stavba.vlakna, seznam.DejPocet());
+  try {
+    if (vlakna > 1)
+      PostavSoubezne(seznam, stavba, vlakna);
+    else
+      PostavPoRade(seznam, stavba);
+  } catch (...) {
+    // The parts made on other threads went back to their pools' lists of blocks from elsewhere.
+    VratCiziBloky();
+    throw;
+  }
+}
+
+void t2Strom::PostavSoubezne(tSeznam& seznam, const t2Stavba& stavba, unsigned vlakna) {
+  tPrubeh prubeh(stavba, seznam.DejPocet());
+  prubeh.Ohlas(0, true);
+  tSoubeznaStavba s(vlakna, prubeh);
+  auto listy = s.Listy(s.Serad(seznam));
+  koren = s.Koren(std::move(listy));
+  prubeh.Ohlas(prubeh.Celkem(), true);
+}
+
+// The build as the design draws it, on the calling thread: the list's sort, the leaves from its
+// runs, and the levels through the build queue.
+void t2Strom::PostavPoRade(tSeznam& seznam, const t2Stavba& stavba) {
+  tPrubeh prubeh(stavba, seznam.DejPocet());
+  const std::int64_t n = prubeh.Bodu();
+  prubeh.Ohlas(0, true);
+  seznam.Serad(podleX);
+  prubeh.Ohlas(n, true);
+  auto listy = std::make_unique<t2Fronta>();
+  PostavListy(seznam, *listy);
+  std::int64_t hotovo = 2 * n;
+  prubeh.Ohlas(hotovo, true);
+
+  // Every level places each point once: the levels share what is left of the whole by the
+  // points their nodes hold. The odd nodes promoted unchanged are not seen on their way up.
+  const std::int64_t zbyva = prubeh.Celkem() - hotovo;
+  const std::int64_t bodu = n * Urovni(listy->DejPocet());
+  std::int64_t umisteno = 0;
+  auto ohlas = [&](const t2Uzel& u) {
+    umisteno += u.strom->DejSeznam().DejPocet();
+    if (prubeh.Sleduje()) prubeh.Ohlas(hotovo + zbyva * umisteno / bodu);
+  };
+  auto rodic = [&](std::unique_ptr<t2Uzel> a, std::int32_t klicA, std::unique_ptr<t2Uzel> b) {
+    auto u = Rodic(std::move(a), klicA, std::move(b));
+    ohlas(*u);
+    return u;
+  };
+  auto jediny = [&](std::unique_ptr<t2Uzel> list, std::int32_t klic) {
+    auto u = JedinyRodic(std::move(list), klic);
+    ohlas(*u);
+    return u;
+  };
+  // The first level is always built, even over a single leaf; higher levels promote an odd node.
+  auto uroven = DalsiUroven(*listy, rodic, jediny);
+  listy.reset();
+  koren = Koren(std::move(uroven), rodic);
+  prubeh.Ohlas(prubeh.Celkem(), true);
+}
+
+t2Strom::~t2Strom() {
+  koren.reset();
+  // Nodes made on the build's threads went back to their pools' lists of blocks from elsewhere:
+  // taken back now, the memory is free for the next tree at once.
+  VratCiziBloky();
+}
 
 const t2Uzel* t2Strom::NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const {
   return Rozdeleni(koren.get(), x1, x2, [](const t2Uzel&) {});

@@ -14,6 +14,7 @@
 // of its y and by the distinct y of the whole list. Keep this in step with the build: a new
 // object a node or a level makes, or an array beside them, is added here.
 #include "u2Strom.h"
+#include "uPrace.h"
 
 #include <algorithm>
 #include <array>
@@ -53,6 +54,8 @@ public:
     Pridej(1, beh);
     for (int j = 1; j < vyska - 1 && listu % (std::int64_t{1} << j) == 0; ++j) Uzavri(j);
   }
+
+  std::int64_t Listu() const { return listu; }
 
   // After the last run.
   tOdhadPameti Konec() {
@@ -206,7 +209,11 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam) {
     for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic));
   }
   behy.Konec();
-  return odhad + urovne.Konec();
+  odhad += urovne.Konec();
+  // A build shares its work out by nodes: no more threads take part than there are leaves.
+  odhad.NaVlaknech(static_cast<unsigned>(std::min<std::int64_t>(
+      PocetVlaken(0, seznam.DejPocet()), urovne.Listu())));
+  return odhad;
 }
 
 tOdhadPameti t2Strom::OdhadHledani() const {

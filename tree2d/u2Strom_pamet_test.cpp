@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,11 +43,18 @@ template <class F> long Alokaci(F akce) {
   return alokator::Celkem() - pred;
 }
 
-TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
+// On one thread (the design's build) and on several (the parallel one): whichever thread's
+// allocation fails, the build ends with std::bad_alloc and nothing left behind.
+class Strom2PametVlakna : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
+  t2Stavba stavba;
+  stavba.vlakna = GetParam();
   tSeznam s;
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
-  const long alokaci = Alokaci([&] { t2Strom strom(s); });
+  { t2Strom zahrati(s, stavba); } // the worker threads are started once, before counting
+  const long alokaci = Alokaci([&] { t2Strom strom(s, stavba); });
   if (VidiVse) {
     EXPECT_GT(alokaci, 100); // every element, list, node, tree and queue element
   }
@@ -54,7 +64,7 @@ TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
     const long pred = Zivych();
     dovoleno = k;
     try {
-      t2Strom strom(s);
+      t2Strom strom(s, stavba);
       dovoleno = -1;
       EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
       EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
@@ -66,6 +76,11 @@ TEST(Strom2Pamet, SelhaniKdekolivPriStavbeNicNeztrati) {
     EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, Strom2PametVlakna, ::testing::Values(1u, 4u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "vlakna" + std::to_string(info.param);
+                         });
 
 TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
   tSeznam s;
@@ -93,6 +108,78 @@ TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
     EXPECT_EQ(Zivych(), pred) << "the query left allocations behind";
     // An interrupted query has only moved cursors: the tree answers in full again.
     EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
+  }
+}
+
+// A build large enough that its progress is reported many times on the way.
+std::vector<tBod> Nahodne(std::size_t n, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<std::int32_t> d(0, 999);
+  std::vector<tBod> v(n);
+  for (tBod& b : v) b = {d(gen), d(gen)};
+  return v;
+}
+
+TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
+  for (unsigned vlakna : {1u, 4u}) {
+    SCOPED_TRACE("threads " + std::to_string(vlakna));
+    tSeznam s;
+    for (tBod b : Nahodne(20000, 7)) s.Pridej(b);
+    std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
+    const auto vlakno = std::this_thread::get_id();
+    t2Stavba stavba;
+    stavba.vlakna = vlakna;
+    stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
+      EXPECT_EQ(std::this_thread::get_id(), vlakno) << "reported on another thread";
+      hlaseni.emplace_back(hotovo, celkem);
+      return true;
+    };
+    t2Strom strom(s, stavba);
+    ASSERT_GE(hlaseni.size(), 3u);
+    const std::int64_t celkem = hlaseni.front().second;
+    EXPECT_GT(celkem, 0);
+    for (std::size_t i = 0; i < hlaseni.size(); ++i) {
+      EXPECT_EQ(hlaseni[i].second, celkem) << "report " << i;
+      EXPECT_GE(hlaseni[i].first, 0);
+      EXPECT_LE(hlaseni[i].first, celkem);
+      if (i > 0) {
+        EXPECT_GE(hlaseni[i].first, hlaseni[i - 1].first) << "report " << i;
+      }
+    }
+    EXPECT_EQ(hlaseni.back().first, celkem);
+    EXPECT_EQ(strom.Hledej(0, 999, 0, 999)->DejPocet(), 20000);
+  }
+}
+
+// Stopped at the first report that has reached a share of the work: from the first report
+// (before any node is built) to the last (the whole tree built), the build throws t2Zruseno,
+// makes no report after it, and leaves nothing behind; the input list holds its points.
+TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
+  for (unsigned vlakna : {1u, 4u}) {
+    tSeznam s;
+    for (tBod b : Nahodne(5000, 11)) s.Pridej(b);
+    const std::vector<tBod> puvodni = Serazene(s);
+    {
+      t2Stavba zahrati; // the worker threads are started once, before counting
+      zahrati.vlakna = vlakna;
+      t2Strom strom(s, zahrati);
+    }
+    for (double podil : {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0}) {
+      SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at " + std::to_string(podil));
+      const long pred = Zivych();
+      bool zastaveno = false;
+      t2Stavba stavba;
+      stavba.vlakna = vlakna;
+      stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
+        EXPECT_FALSE(zastaveno) << "a report after the build was stopped";
+        zastaveno = static_cast<double>(hotovo) >= podil * static_cast<double>(celkem);
+        return !zastaveno;
+      };
+      EXPECT_THROW(t2Strom strom(s, stavba), t2Zruseno);
+      EXPECT_TRUE(zastaveno);
+      EXPECT_EQ(Zivych(), pred) << "the stopped build left allocations behind";
+      EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
+    }
   }
 }
 
