@@ -8,8 +8,15 @@
 // with its text, so a failure ends the command, never the program, and no exception unwinds
 // through Qt. Commands whose memory grows with the input check up front that it fits
 // (see pamet.h) and change nothing when it does not.
+//
+// Every command shows the busy cursor; one that runs long shows a modal dialog with its progress
+// and the button "Zrušit" (see prubeh.h). A cancelled command leaves the points, the memos, the
+// labels, the picture and the tree as they were: what it makes replaces the old only after its
+// last report. A close request during a command cancels it, and the window closes once it has
+// unwound.
 #pragma once
 
+#include "prubeh.h"
 #include "u2Strom.h"
 #include "uSeznam.h"
 
@@ -19,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Ui {
 class TForm1;
@@ -37,6 +45,9 @@ public:
   // without huge inputs.
   using tRozpocetPameti = std::function<std::uint64_t()>;
   void NastavRozpocetPameti(tRozpocetPameti novy);
+  // How long a command runs before its dialog shows, and how often it reports. Tests show the
+  // dialog and cancel at any report without huge inputs.
+  void NastavPrubeh(const tNastaveniPrubehu& nove);
 
   // The handlers, named after their control and event.
   void FormCreate();
@@ -59,8 +70,14 @@ public:
   // Sorts by the choice of RadioGroup1: (x, y), (y, x), or not at all.
   void SeradPodleVolby(tSeznam& seznam);
 
+protected:
+  void closeEvent(QCloseEvent* udalost) override;
+
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
+  // Shows the points `body` of `seznam` as `Zobraz` does, once they are copied: nothing it does
+  // can be cancelled.
+  void Ukaz(tSeznam& seznam, tRezim rezim, std::vector<tBod> body);
   void UkazChybu(const QString& text) noexcept;
   // The order chosen in RadioGroup1; none for "neřadit".
   std::optional<tPoradi> ZvolenePoradi() const;
@@ -69,6 +86,8 @@ private:
   TModelBodu* model1;
   TModelBodu* model2;
   tRozpocetPameti rozpocet;
+  tNastaveniPrubehu nastaveniPrubehu;
+  bool zavritPoPrikazu = false; // a close request came during a command
 
   std::unique_ptr<tSeznam> seznamBodu;
   std::unique_ptr<t2Strom> strom2D;
