@@ -104,13 +104,49 @@ t2Uzel* Rozdeleni(t2Uzel* n, std::int32_t x1, std::int32_t x2) {
 
 t2Uzel::~t2Uzel() = default;
 
-t2Strom::t2Strom(tSeznam& seznam) {
+const char* t2Zruseno::what() const noexcept {
+  return "Stavba stromu byla zrušena";
+}
+
+t2Strom::t2Strom(tSeznam& seznam) : t2Strom(seznam, t2Stavba{}) {}
+
+t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   if (seznam.JePrazdny()) return;
   seznam.Serad(podleX);
   auto listy = std::make_unique<t2Fronta>();
   PostavListy(seznam, *listy);
+  // The work is counted in points placed: every level of the tree holds each point once.
+  const std::int64_t n = seznam.DejPocet();
+  std::int64_t urovni = 2; // the leaves and the first level
+  for (std::int64_t uzlu = (listy->DejPocet() + 1) / 2; uzlu > 1; uzlu = (uzlu + 1) / 2) ++urovni;
+  const std::int64_t celkem = n * urovni;
+  std::int64_t hotovo = n;
+  std::int64_t ohlaseno = -1;
+  auto ohlas = [&] {
+    if (!stavba.prubeh || (hotovo - ohlaseno < celkem / 256 && hotovo != celkem)) return;
+    ohlaseno = hotovo;
+    if (!stavba.prubeh(hotovo, celkem)) throw t2Zruseno();
+  };
+  auto bodu = [](const t2Uzel& u) { return std::int64_t{u.strom->DejSeznam().DejPocet()}; };
+  auto rodic = [&](std::unique_ptr<t2Uzel> a, std::int32_t klicA, std::unique_ptr<t2Uzel> b) {
+    ohlas();
+    auto u = Rodic(std::move(a), klicA, std::move(b));
+    hotovo += bodu(*u);
+    return u;
+  };
+  auto jediny = [&](std::unique_ptr<t2Uzel> list, std::int32_t klic) {
+    ohlas();
+    auto u = JedinyRodic(std::move(list), klic);
+    hotovo += bodu(*u);
+    return u;
+  };
+  ohlas();
   // The first level is always built, even over a single leaf; higher levels promote an odd node.
-  koren = Koren(DalsiUroven(*listy, Rodic, JedinyRodic), Rodic);
+  auto uroven = DalsiUroven(*listy, rodic, jediny);
+  listy.reset();
+  koren = Koren(std::move(uroven), rodic);
+  hotovo = celkem; // the odd nodes promoted unchanged were not counted on their way up
+  ohlas();
 }
 
 t2Strom::~t2Strom() = default;

@@ -30,6 +30,8 @@
 #include "uStrom.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 
 struct t2Uzel {
@@ -59,10 +61,26 @@ struct t2List : t2Uzel {
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
+// How a build runs. The defaults: every core (or ROZSAH_VLAKNA), nobody told.
+struct t2Stavba {
+  unsigned vlakna = 0; // 0: as many as the machine has, unless ROZSAH_VLAKNA says otherwise
+  // Called on the thread that started the build, now and then (at least every few tens of
+  // milliseconds of work on a large build), with the work done and the whole work in any
+  // unit; returning false stops the build, which then throws t2Zruseno, nothing leaked.
+  std::function<bool(std::int64_t hotovo, std::int64_t celkem)> prubeh;
+};
+
+// A build stopped by its `prubeh`: everything built so far has been released.
+struct t2Zruseno : std::exception {
+  const char* what() const noexcept override;
+};
+
 class t2Strom {
 public:
   // Builds over `seznam`, which ends sorted by (x, y); the tree keeps no reference to it.
   explicit t2Strom(tSeznam& seznam);
+  // The same, run as `stavba` says. A stopped build leaves `seznam` sorted, holding its points.
+  t2Strom(tSeznam& seznam, const t2Stavba& stavba);
   ~t2Strom();
   t2Strom(const t2Strom&) = delete;
   t2Strom& operator=(const t2Strom&) = delete;

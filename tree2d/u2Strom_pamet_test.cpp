@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +96,80 @@ TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
     EXPECT_EQ(Zivych(), pred) << "the query left allocations behind";
     // An interrupted query has only moved cursors: the tree answers in full again.
     EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
+  }
+}
+
+// A build large enough that its progress is reported many times on the way.
+std::vector<tBod> Nahodne(std::size_t n, std::uint32_t seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<std::int32_t> d(0, 999);
+  std::vector<tBod> v(n);
+  for (tBod& b : v) b = {d(gen), d(gen)};
+  return v;
+}
+
+TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
+  for (unsigned vlakna : {1u, 4u}) {
+    SCOPED_TRACE("threads " + std::to_string(vlakna));
+    tSeznam s;
+    for (tBod b : Nahodne(20000, 7)) s.Pridej(b);
+    std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
+    const auto vlakno = std::this_thread::get_id();
+    t2Stavba stavba;
+    stavba.vlakna = vlakna;
+    stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
+      EXPECT_EQ(std::this_thread::get_id(), vlakno) << "reported on another thread";
+      hlaseni.emplace_back(hotovo, celkem);
+      return true;
+    };
+    t2Strom strom(s, stavba);
+    ASSERT_GE(hlaseni.size(), 3u);
+    const std::int64_t celkem = hlaseni.front().second;
+    EXPECT_GT(celkem, 0);
+    for (std::size_t i = 0; i < hlaseni.size(); ++i) {
+      EXPECT_EQ(hlaseni[i].second, celkem) << "report " << i;
+      EXPECT_GE(hlaseni[i].first, 0);
+      EXPECT_LE(hlaseni[i].first, celkem);
+      if (i > 0) {
+        EXPECT_GE(hlaseni[i].first, hlaseni[i - 1].first) << "report " << i;
+      }
+    }
+    EXPECT_EQ(hlaseni.back().first, celkem);
+    EXPECT_EQ(strom.Hledej(0, 999, 0, 999)->DejPocet(), 20000);
+  }
+}
+
+// Stopped at its k-th report: every report from the first (before any node is built) to the
+// last (the whole tree built) throws t2Zruseno and leaves nothing behind.
+TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
+  for (unsigned vlakna : {1u, 4u}) {
+    tSeznam s;
+    for (tBod b : Nahodne(5000, 11)) s.Pridej(b);
+    const std::vector<tBod> puvodni = Serazene(s);
+    std::size_t hlaseni = 0;
+    {
+      t2Stavba stavba;
+      stavba.vlakna = vlakna;
+      stavba.prubeh = [&](std::int64_t, std::int64_t) { return ++hlaseni, true; };
+      t2Strom strom(s, stavba);
+    }
+    ASSERT_GE(hlaseni, 2u);
+    // The first reports, a spread over the middle, and the very last one.
+    std::vector<std::size_t> kdy = {1, 2, 3, hlaseni - 1, hlaseni};
+    for (std::size_t k = 4; k + 1 < hlaseni; k += hlaseni / 16 + 1) kdy.push_back(k);
+    for (std::size_t k : kdy) {
+      SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at report " +
+                   std::to_string(k));
+      const long pred = Zivych();
+      std::size_t i = 0;
+      t2Stavba stavba;
+      stavba.vlakna = vlakna;
+      stavba.prubeh = [&](std::int64_t, std::int64_t) { return ++i < k; };
+      EXPECT_THROW(t2Strom strom(s, stavba), t2Zruseno);
+      EXPECT_EQ(i, k) << "the build went on after it was stopped";
+      EXPECT_EQ(Zivych(), pred) << "the stopped build left allocations behind";
+      EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
+    }
   }
 }
 
