@@ -314,9 +314,11 @@ private slots:
       QVERIFY2(QApplication::overrideCursor() == nullptr, qPrintable(kde));
       QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(kde));
       Porovnej(pred, kde);
+      if (QTest::currentTestFailed()) return;
       okno->NastavPrubeh(kratke);
       Klikni("Button8");
       Porovnej(pred, kde + QStringLiteral(", then Hledej"));
+      if (QTest::currentTestFailed()) return;
     }
   }
 

@@ -111,6 +111,8 @@ template <class Telo> void TForm1::Chran(Telo&& telo) noexcept {
     telo();
   } catch (const tZruseno&) {
     // Cancelled by the user: nothing has changed, and there is nothing to report.
+  } catch (const t2Zruseno&) {
+    // The same, for a tree's build stopped through its report.
   } catch (const std::bad_alloc&) {
     UkazChybu(QStringLiteral("Out of memory"));
   } catch (const std::exception& chyba) {
@@ -217,7 +219,11 @@ void TForm1::Button7Click() {
     tPoradiPrvku puvodni(*seznamBodu);
     // The old tree answers until the new one is complete; "Hledej" is enabled only once there
     // is a tree to ask.
-    auto novy = std::make_unique<t2Strom>(*seznamBodu);
+    t2Stavba stavba;
+    stavba.prubeh = [&prubeh](std::int64_t hotovo, std::int64_t celkem) {
+      return prubeh.Pokracuj(hotovo, celkem);
+    };
+    auto novy = std::make_unique<t2Strom>(*seznamBodu, stavba);
     prubeh.Hlas(1, 1); // the last chance to cancel, before the new tree replaces the old
     puvodni.Potvrd();
     strom2D = std::move(novy);
