@@ -67,7 +67,8 @@ void TPrubeh::Ukaz(std::int64_t hotovo, std::int64_t celkem) {
   if (dialog) {
     const std::int64_t dil =
         celkem > 0 ? std::clamp<std::int64_t>(hotovo, 0, celkem) * dilku / celkem : 0;
-    dialog->setValue(static_cast<int>((etapa * std::int64_t{dilku} + dil) / etap));
+    const std::int64_t predtim = std::max(etapa, 0) * std::int64_t{dilku};
+    dialog->setValue(static_cast<int>((predtim + dil) / etap));
     // The dialog's own update may have handled a cancel already.
     if (!zruseno) QCoreApplication::processEvents();
   } else {
@@ -96,9 +97,19 @@ std::uint64_t tPoradiPrvku::Bajty(std::int64_t pocet) {
   return pocet > 0 ? static_cast<std::uint64_t>(pocet) * sizeof(tPrvek*) : 0;
 }
 
-tPoradiPrvku::tPoradiPrvku(tSeznam& seznam_) : seznam(seznam_) {
-  prvky.reserve(static_cast<std::size_t>(seznam.DejPocet()));
-  for (auto it = seznam.begin(); it != seznam.end(); ++it) prvky.push_back(seznam.Prvek(it));
+tPoradiPrvku::tPoradiPrvku(tSeznam& seznam_, TPrubeh* prubeh) : seznam(seznam_) {
+  const std::int64_t celkem = seznam.DejPocet();
+  prvky.reserve(static_cast<std::size_t>(celkem));
+  const std::int64_t krok = prubeh != nullptr ? prubeh->Krok() : celkem + 1;
+  std::int64_t doHlaseni = krok;
+  for (auto it = seznam.begin(); it != seznam.end(); ++it) {
+    prvky.push_back(seznam.Prvek(it));
+    if (--doHlaseni == 0) {
+      prubeh->Hlas(static_cast<std::int64_t>(prvky.size()), celkem);
+      doHlaseni = krok;
+    }
+  }
+  // Nothing to put back until the order is complete: the list has not been touched.
 }
 
 tPoradiPrvku::~tPoradiPrvku() {

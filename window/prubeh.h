@@ -102,8 +102,9 @@ public:
   // Bytes the order of `pocet` elements takes, for a command's memory check.
   static std::uint64_t Bajty(std::int64_t pocet);
 
-  // Throws std::bad_alloc, the list untouched, when the order does not fit.
-  explicit tPoradiPrvku(tSeznam& seznam);
+  // Throws std::bad_alloc, the list untouched, when the order does not fit; reports to
+  // `prubeh`, if given, every `Krok` elements (and so may throw tZruseno, the list untouched).
+  explicit tPoradiPrvku(tSeznam& seznam, TPrubeh* prubeh = nullptr);
   // Re-links the elements in the order they had, unless `Potvrd` was called; the list's cursor
   // ends on the last element. The list must hold the same elements, in any order or linking.
   ~tPoradiPrvku();

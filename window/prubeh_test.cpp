@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 
 namespace {
 // Commands show their dialog at once and report every few points.
-const tNastaveniPrubehu dlouhe{0ms, 3};
+const tNastaveniPrubehu dlouhe{0ms, 4};
 // Commands never show their dialog.
 const tNastaveniPrubehu kratke{std::chrono::hours(1), 3};
 
@@ -180,7 +180,7 @@ private:
     QVERIFY2(stav.obraz == cekane.obraz, qPrintable(kde + QStringLiteral(": the picture")));
   }
 
-  // A window whose tree was built over 40 points A, whose entered points are 30 others B in the
+  // A window whose tree was built over 30 points A, whose entered points are 20 others B in the
   // order they were entered, and which shows the query of everything: B in blue in Memo1, what
   // the tree over A finds in red in Memo2. A query of everything gives this very state again as
   // long as the list keeps its order and the tree is the one over A. The points are the same in
@@ -202,11 +202,11 @@ private:
         Klikni("Button1");
       }
     };
-    pridej(40);
+    pridej(30);
     Klikni("Button7");
     Pocet(0); // no points entered
     Klikni("Button4");
-    pridej(30);
+    pridej(20);
     Klikni("Button8");
   }
 

@@ -162,12 +162,12 @@ void TForm1::Button3Click() {
     TPrubeh prubeh(this, nastaveniPrubehu, 2);
     // The sort cannot be stopped half-way; should the display's copy after it be cancelled, the
     // points go back to the order they had.
+    prubeh.Etapa(QStringLiteral("Řadím zadané body…"));
     std::optional<tPoradiPrvku> puvodni;
     if (ZvolenePoradi()) {
       OverPamet(tPoradiPrvku::Bajty(seznamBodu->DejPocet()), rozpocet());
-      puvodni.emplace(*seznamBodu);
+      puvodni.emplace(*seznamBodu, &prubeh);
     }
-    prubeh.Etapa(QStringLiteral("Řadím zadané body…"));
     SeradPodleVolby(*seznamBodu);
     prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
     std::vector<tBod> body = Snimek(*seznamBodu, prubeh);
@@ -216,7 +216,7 @@ void TForm1::Button7Click() {
     // The build sorts the entered points in place; their order is kept to be put back should the
     // build stop, so that a cancel or a failure leaves them as they were.
     OverPamet(OdhadStromu(*seznamBodu) + tPoradiPrvku::Bajty(seznamBodu->DejPocet()), rozpocet());
-    tPoradiPrvku puvodni(*seznamBodu);
+    tPoradiPrvku puvodni(*seznamBodu, &prubeh);
     // The old tree answers until the new one is complete; "Hledej" is enabled only once there
     // is a tree to ask.
     t2Stavba stavba;
