@@ -2,12 +2,70 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 // The bar's range: fine enough that every report moves it.
 constexpr int dilku = 10000;
+
+// Installed on the application while a dialog shows: drops every user input meant for anything
+// but the dialog, and brings the dialog back to the front when another window of the program is
+// activated. Painting, timers and close requests pass.
+class tZadrzVstup : public QObject {
+public:
+  explicit tZadrzVstup(QProgressDialog* dialog_) : dialog(dialog_) {}
+
+  bool eventFilter(QObject* cil, QEvent* udalost) override {
+    if (JeVstup(udalost->type())) return !PatriDialogu(cil);
+    if (udalost->type() == QEvent::WindowActivate && !PatriDialogu(cil) && dialog->isVisible()) {
+      dialog->raise();
+      dialog->activateWindow();
+    }
+    return false;
+  }
+
+private:
+  static bool JeVstup(QEvent::Type typ) {
+    switch (typ) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+    }
+  }
+  bool PatriDialogu(QObject* cil) const {
+    if (auto* prvek = qobject_cast<QWidget*>(cil)) return prvek->window() == dialog;
+    if (auto* okno = qobject_cast<QWindow*>(cil)) return okno == dialog->windowHandle();
+    // A shortcut or an action: the dialog's own (its Escape) has the dialog among its parents.
+    for (QObject* rodic = cil->parent(); rodic != nullptr; rodic = rodic->parent())
+      if (rodic == dialog) return true;
+    return false;
+  }
+
+  QProgressDialog* dialog;
+};
 } // namespace
 
 TPrubeh* TPrubeh::bezici = nullptr;
@@ -21,7 +79,8 @@ TPrubeh::TPrubeh(QWidget* okno_, const tNastaveniPrubehu& nastaveni, int etap_)
 }
 
 TPrubeh::~TPrubeh() {
-  // The dialog goes first, so that the window is no longer blocked once the command is over.
+  // The dialog goes first, so that the window takes input again once the command is over.
+  zadrzVstup.reset();
   delete dialog.data();
   QApplication::restoreOverrideCursor();
   bezici = predchozi;
@@ -47,34 +106,37 @@ bool TPrubeh::Pokracuj(std::int64_t hotovo, std::int64_t celkem) {
 }
 
 void TPrubeh::Ukaz(std::int64_t hotovo, std::int64_t celkem) {
-  if (!dialog && hodiny.elapsed() >= prah.count()) {
-    auto* novy = new QProgressDialog(popis, QStringLiteral("Zrušit"), 0, dilku, okno);
-    novy->setWindowTitle(okno != nullptr ? okno->windowTitle() : QString());
-    novy->setWindowModality(Qt::ApplicationModal);
-    // It is shown here, after the wait; its own timing would only delay it further.
-    novy->setMinimumDuration(0);
-    // At the end of a stage the command goes on: the dialog stays until the command is over.
-    novy->setAutoReset(false);
-    novy->setAutoClose(false);
-    // The button and the dialog's close both emit `canceled`; Escape rejects the dialog.
-    QObject::connect(novy, &QProgressDialog::canceled, novy, [this] { zruseno = true; });
-    QObject::connect(novy, &QDialog::rejected, novy, [this] { zruseno = true; });
-    dialog = novy;
-    dialog->show();
-    // The user can now point at "Zrušit": the arrow with the busy sign.
-    QApplication::changeOverrideCursor(Qt::BusyCursor);
-  }
-  if (dialog) {
-    const std::int64_t dil =
-        celkem > 0 ? std::clamp<std::int64_t>(hotovo, 0, celkem) * dilku / celkem : 0;
-    const std::int64_t predtim = std::max(etapa, 0) * std::int64_t{dilku};
-    dialog->setValue(static_cast<int>((predtim + dil) / etap));
-    // The dialog's own update may have handled a cancel already.
-    if (!zruseno) QCoreApplication::processEvents();
-  } else {
-    // No dialog yet to block the window: paint and timers only, the user's input waits.
+  if (!dialog) {
+    // Nothing keeps the user's input from the window yet: paint and timers only, the input waits.
+    // A close request that came meanwhile is handled before any dialog shows.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (zruseno || hodiny.elapsed() < prah.count()) return;
+    UkazDialog();
   }
+  const std::int64_t dil =
+      celkem > 0 ? std::clamp<std::int64_t>(hotovo, 0, celkem) * dilku / celkem : 0;
+  const std::int64_t predtim = std::max(etapa, 0) * std::int64_t{dilku};
+  dialog->setValue(static_cast<int>((predtim + dil) / etap));
+  QCoreApplication::processEvents();
+}
+
+void TPrubeh::UkazDialog() {
+  auto* novy = new QProgressDialog(popis, QStringLiteral("Zrušit"), 0, dilku, okno);
+  novy->setWindowTitle(okno != nullptr ? okno->windowTitle() : QString());
+  // It is shown here, after the wait; its own timing would only delay it further.
+  novy->setMinimumDuration(0);
+  // At the end of a stage the command goes on: the dialog stays until the command is over.
+  novy->setAutoReset(false);
+  novy->setAutoClose(false);
+  // The button and the dialog's close both emit `canceled`; Escape rejects the dialog.
+  QObject::connect(novy, &QProgressDialog::canceled, novy, [this] { zruseno = true; });
+  QObject::connect(novy, &QDialog::rejected, novy, [this] { zruseno = true; });
+  dialog = novy;
+  zadrzVstup = std::make_unique<tZadrzVstup>(novy);
+  QCoreApplication::instance()->installEventFilter(zadrzVstup.get());
+  dialog->show();
+  // The user can now point at "Zrušit": the arrow with the busy sign.
+  QApplication::changeOverrideCursor(Qt::BusyCursor);
 }
 
 std::vector<tBod> Snimek(const tSeznam& seznam, TPrubeh& prubeh) {

@@ -5,9 +5,12 @@
 // the busy cursor, restored when the object goes, whichever way the handler ends. The work
 // reports now and then (`Etapa`, `Hlas`, `Pokracuj`), and every report lets Qt handle what is
 // waiting, so the window stays painted and a close request is heard. Once the command has run
-// longer than `prah`, a report shows a modal QProgressDialog with the button "Zrušit"; modal, it
-// keeps every click and key away from the window, so no other command can start meanwhile. Until
-// it shows, reports hold the user's input back for later for the same reason.
+// longer than `prah`, a report shows a QProgressDialog with the button "Zrušit", modal in effect:
+// while it shows, every click, key and wheel turn meant for another window is dropped, so no other
+// command can start meanwhile. Qt's own modality would do that too, but it also drops the window
+// system's close request for the window behind the dialog, and the user could then not close the
+// program during a long command. Until the dialog shows, reports hold the user's input back for
+// later for the same reason.
 //
 // Cancelling (the button, the dialog's close or Escape, or `Zrus`, which the window's close calls)
 // takes effect at the next report: `Etapa` and `Hlas` throw tZruseno, `Pokracuj` returns false for
@@ -27,8 +30,10 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <vector>
 
+class QObject;
 class QProgressDialog;
 class QWidget;
 
@@ -83,8 +88,11 @@ private:
   QString popis;
   bool zruseno = false;
   QElapsedTimer hodiny;
+  void UkazDialog();
+
   // Made only when the command turns out long; guarded, since Qt may delete it with its parent.
   QPointer<QProgressDialog> dialog;
+  std::unique_ptr<QObject> zadrzVstup; // drops the input for other windows while the dialog shows
   TPrubeh* predchozi;
 
   static TPrubeh* bezici;

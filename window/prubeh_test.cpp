@@ -59,7 +59,8 @@ public:
   int sDialogem = 0;  // of them, with its dialog shown
   QList<int> kurzory; // the override cursor's shape at each of them, -1 for none
   QStringList popisy; // the dialog's captions
-  bool vzdyModalni = true;
+  // No window was blocked by Qt's modality, which would drop the window system's close request.
+  bool zavreniSlyset = true;
   QStringList tlacitka; // the dialog's buttons
 
 private:
@@ -68,17 +69,23 @@ private:
     ++behem;
     const QCursor* kurzor = QApplication::overrideCursor();
     kurzory << (kurzor != nullptr ? static_cast<int>(kurzor->shape()) : -1);
-    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    if (dialog != nullptr && dialog->isVisible()) {
+    QProgressDialog* dialog = Dialog();
+    if (dialog != nullptr) {
       ++sDialogem;
       if (!popisy.contains(dialog->labelText())) popisy << dialog->labelText();
-      vzdyModalni = vzdyModalni && dialog->windowModality() != Qt::NonModal;
+      zavreniSlyset = zavreniSlyset && QGuiApplication::modalWindow() == nullptr;
       for (QPushButton* tlacitko : dialog->findChildren<QPushButton*>())
         if (!tlacitka.contains(tlacitko->text())) tlacitka << tlacitko->text();
     } else {
       dialog = nullptr;
     }
     if (akce) akce(dialog != nullptr ? sDialogem : 0, dialog);
+  }
+  static QProgressDialog* Dialog() {
+    for (QWidget* okno : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(okno); dialog && dialog->isVisible())
+        return dialog;
+    return nullptr;
   }
 
   std::function<void(int, QProgressDialog*)> akce;
@@ -312,7 +319,7 @@ private slots:
         QVERIFY2(zpravy.zpravy.isEmpty(), qPrintable(kde + QStringLiteral(": a message")));
       }
       QVERIFY2(QApplication::overrideCursor() == nullptr, qPrintable(kde));
-      QVERIFY2(QApplication::activeModalWidget() == nullptr, qPrintable(kde));
+      QVERIFY2(okno->findChildren<QProgressDialog*>().isEmpty(), qPrintable(kde));
       Porovnej(pred, kde);
       if (QTest::currentTestFailed()) return;
       okno->NastavPrubeh(kratke);
@@ -347,8 +354,9 @@ private slots:
     Porovnej(pred, QStringLiteral("after the cancel"));
   }
 
-  // A long command shows a modal dialog with its caption and the one button "Zrušit", under the
-  // busy cursor; a short one shows none; the dialog goes with the command.
+  // A long command shows a dialog with its caption and the one button "Zrušit", under the busy
+  // cursor, without blocking the window against its close; a short one shows none; the dialog
+  // goes with the command.
   void Dialog_data() { Prikazy(); }
   void Dialog() {
     QFETCH(tPrikaz, prikaz);
@@ -368,7 +376,7 @@ private slots:
       tPozorovatel pozorovatel;
       Spust(prikaz);
       QVERIFY(pozorovatel.sDialogem > 0);
-      QVERIFY(pozorovatel.vzdyModalni);
+      QVERIFY(pozorovatel.zavreniSlyset);
       QCOMPARE(pozorovatel.tlacitka, QStringList{QStringLiteral("Zrušit")});
       QVERIFY(!pozorovatel.popisy.isEmpty());
       for (const QString& popis : pozorovatel.popisy) QVERIFY(popis.endsWith(QChar(0x2026)));
@@ -376,7 +384,6 @@ private slots:
         QVERIFY2(kurzor == Qt::WaitCursor || kurzor == Qt::BusyCursor,
                  qPrintable(QString::number(kurzor)));
     }
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(okno->findChildren<QProgressDialog*>().isEmpty());
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
@@ -401,8 +408,9 @@ private slots:
     QVERIFY2(prvniDialog >= prah.count(), qPrintable(QString::number(prvniDialog)));
   }
 
-  // While the dialog shows, the window is painted, and neither a click on it nor a command
-  // called from code starts another command; the one running ends as if alone.
+  // While the dialog shows, the window is painted, and neither a click or a key on it (through
+  // the window system or straight to the button) nor a command called from code starts another
+  // command; the one running ends as if alone.
   void ZadnyDalsiPrikaz() {
     Priprav();
     okno->NastavPrubeh(dlouhe);
@@ -418,6 +426,7 @@ private slots:
       }
     } filtr(&prekresleni);
     obrazek->installEventFilter(&filtr);
+    const int xPred = Prvek<TCeloCislo>("SpinEditX")->value();
     {
       tPozorovatel pozorovatel([&](int n, QProgressDialog*) {
         if (n == 1) obrazek->update();
@@ -425,6 +434,15 @@ private slots:
         QPushButton* pridej = Prvek<QPushButton>("Button1");
         const QPoint kde = pridej->mapTo(okno, pridej->rect().center());
         QTest::mouseClick(okno->windowHandle(), Qt::LeftButton, {}, kde);
+        QTest::mouseClick(pridej, Qt::LeftButton);
+        pridej->setFocus();
+        QTest::keyClick(okno->windowHandle(), Qt::Key_Space);
+        QTest::keyClick(pridej, Qt::Key_Space);
+        // Input that starts no command is kept away as well: the field's arrow keys.
+        auto* x = Prvek<TCeloCislo>("SpinEditX");
+        x->setFocus();
+        QTest::keyClick(okno->windowHandle(), Qt::Key_Up);
+        QTest::keyClick(x, Qt::Key_Up);
         okno->Button1Click();
         okno->Button7Click();
       });
@@ -433,6 +451,7 @@ private slots:
     }
     obrazek->removeEventFilter(&filtr);
     QVERIFY(prekresleni > 0);
+    QCOMPARE(Prvek<TCeloCislo>("SpinEditX")->value(), xPred);
     // One command ran: 25 new points, no point added, and the tree is still the one over A.
     QCOMPARE(Prvek<QLabel>("Label1")->text(), QStringLiteral("25"));
     QCOMPARE(Memo("Memo1").size(), 25);
