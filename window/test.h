@@ -9,11 +9,11 @@
 // through Qt. Commands whose memory grows with the input check up front that it fits
 // (see pamet.h) and change nothing when it does not.
 //
-// Every command shows the busy cursor; one that runs long shows a modal dialog with its progress
-// and the button "Zrušit" (see prubeh.h). A cancelled command leaves the points, the memos, the
-// labels, the picture and the tree as they were: what it makes replaces the old only after its
-// last report. A close request during a command cancels it, and the window closes once it has
-// unwound.
+// Every command shows the busy cursor; one that runs long shows a dialog with its progress and
+// the button "Zrušit", which keeps the user's input from the window meanwhile (see prubeh.h). A
+// cancelled command leaves the points, the memos, the labels, the picture and the tree as they
+// were: what it makes replaces the old only after its last report. A close request during a command
+// cancels it, and the window closes once it has unwound.
 #pragma once
 
 #include "prubeh.h"
