@@ -5,8 +5,10 @@
 #include "nahodne.h"
 #include "pamet.h"
 #include "pametOkna.h"
+#include "prubeh.h"
 #include "ui_test.h"
 
+#include <QCloseEvent>
 #include <QItemSelection>
 #include <QMessageBox>
 
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -35,12 +38,20 @@ std::int32_t CtiPocet(const QString& text) {
   return pocet;
 }
 
-// Copies the points of `seznam`, in list order. The display is defined as a walk with the
-// list's cursor, which it leaves on the last element; so does this.
-std::vector<tBod> Snimek(tSeznam& seznam) {
-  std::vector<tBod> body(seznam.begin(), seznam.end());
-  if (!seznam.JePrazdny()) seznam.NastavAktualni(seznam.Prvek(std::prev(seznam.end())));
-  return body;
+// A new list of `body`, in that order, reporting to `prubeh` every `Krok` of them.
+std::unique_ptr<tSeznam> NovySeznam(const std::vector<tBod>& body, TPrubeh& prubeh) {
+  auto seznam = std::make_unique<tSeznam>();
+  const auto celkem = static_cast<std::int64_t>(body.size());
+  const std::int64_t krok = prubeh.Krok();
+  std::int64_t doHlaseni = krok;
+  for (const tBod bod : body) {
+    seznam->Pridej(bod);
+    if (--doHlaseni == 0) {
+      prubeh.Hlas(seznam->DejPocet(), celkem);
+      doHlaseni = krok;
+    }
+  }
+  return seznam;
 }
 } // namespace
 
@@ -85,15 +96,42 @@ void TForm1::NastavRozpocetPameti(tRozpocetPameti novy) {
   rozpocet = std::move(novy);
 }
 
+void TForm1::NastavPrubeh(const tNastaveniPrubehu& nove) {
+  nastaveniPrubehu = nove;
+}
+
+void TForm1::closeEvent(QCloseEvent* udalost) {
+  if (TPrubeh* bezici = TPrubeh::Bezici()) {
+    // Not under the command's feet: it stops at its next report, leaving everything as it was,
+    // and the guard closes the window once it has unwound.
+    bezici->Zrus();
+    zavritPoPrikazu = true;
+    udalost->ignore();
+    return;
+  }
+  QWidget::closeEvent(udalost);
+}
+
 template <class Telo> void TForm1::Chran(Telo&& telo) noexcept {
+  // Commands run one at a time. While one runs, its dialog keeps the user's clicks away; a call
+  // from code that still comes (a timer, a second window) is not started.
+  if (TPrubeh::Bezici() != nullptr) return;
   try {
     telo();
+  } catch (const tZruseno&) {
+    // Cancelled by the user: nothing has changed, and there is nothing to report.
+  } catch (const t2Zruseno&) {
+    // The same, for a tree's build stopped through its report.
   } catch (const std::bad_alloc&) {
     UkazChybu(QStringLiteral("Out of memory"));
   } catch (const std::exception& chyba) {
     UkazChybu(QString::fromUtf8(chyba.what()));
   } catch (...) {
     UkazChybu(QStringLiteral("Neznámá chyba"));
+  }
+  if (zavritPoPrikazu) {
+    zavritPoPrikazu = false;
+    close();
   }
 }
 
@@ -116,23 +154,40 @@ void TForm1::FormDestroy() {
 
 void TForm1::Button1Click() {
   Chran([this] {
+    TPrubeh prubeh(this, nastaveniPrubehu, 1);
     const tBod bod{ui->SpinEditX->Hodnota(), ui->SpinEditY->Hodnota()};
+    // The display's copy is taken before the point is added: a cancel leaves the list as it was.
+    prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
+    std::vector<tBod> body = Snimek(*seznamBodu, prubeh);
+    body.push_back(bod);
     seznamBodu->Pridej(bod);
-    Zobraz(*seznamBodu, zadane);
+    Ukaz(*seznamBodu, zadane, std::move(body));
     ui->Button7->setEnabled(true);
   });
 }
 
 void TForm1::Button3Click() {
   Chran([this] {
-    OverPamet(OdhadSerazeni(seznamBodu->DejPocet()), rozpocet());
+    TPrubeh prubeh(this, nastaveniPrubehu, 2);
+    // The sort cannot be stopped half-way; should the display's copy after it be cancelled, the
+    // points go back to the order they had.
+    prubeh.Etapa(QStringLiteral("Řadím zadané body…"));
+    const bool radit = ZvolenePoradi().has_value();
+    const std::int32_t pocet = seznamBodu->DejPocet();
+    OverPamet(OdhadSerazeni(pocet) + (radit ? tPoradiPrvku::Bajty(pocet) : 0), rozpocet());
+    std::optional<tPoradiPrvku> puvodni;
+    if (radit) puvodni.emplace(*seznamBodu, &prubeh);
     SeradPodleVolby(*seznamBodu);
-    Zobraz(*seznamBodu, zadane);
+    prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
+    std::vector<tBod> body = Snimek(*seznamBodu, prubeh);
+    if (puvodni) puvodni->Potvrd();
+    Ukaz(*seznamBodu, zadane, std::move(body));
   });
 }
 
 void TForm1::Button4Click() {
   Chran([this] {
+    TPrubeh prubeh(this, nastaveniPrubehu, 2);
     // A new seed at every click, so that every click gives other points.
     std::mt19937 nahoda(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
@@ -141,28 +196,47 @@ void TForm1::Button4Click() {
     const std::int32_t pocet = CtiPocet(ui->Edit1->text());
     OverPamet(OdhadNahodnych(pocet), rozpocet());
 
-    // The new list is complete before it replaces the old one, so a failure on the way leaves
-    // the old points in place.
-    // Appended in the order the sort will give them, the elements lie in memory in the order
+    // The new list is complete before it replaces the old one, so a failure or a cancel on the
+    // way leaves the old points in place.
+    // Appended in the order the sort would give them, the elements lie in memory in the order
     // the list is walked, and every later walk over a million of them reads memory in sequence
-    // instead of jumping at every element. The list's own sort then finds them in order.
-    const std::vector<tBod> body = NahodneBody(pocet, nahoda, ZvolenePoradi());
-    auto nove = std::make_unique<tSeznam>();
-    for (const tBod bod : body) nove->Pridej(bod);
-    SeradPodleVolby(*nove);
+    // instead of jumping at every element. The list's own sort would find them in order and
+    // change nothing (equal points are alike), so it is not run: over 50 million points it
+    // would hold the window for seconds without a report.
+    prubeh.Etapa(QStringLiteral("Losuji náhodné body…"));
+    std::vector<tBod> body = NahodneBody(
+        pocet, nahoda, ZvolenePoradi(),
+        [&prubeh](std::int64_t hotovo, std::int64_t celkem) { prubeh.Hlas(hotovo, celkem); },
+        prubeh.Krok());
+    prubeh.Etapa(QStringLiteral("Ukládám body do seznamu…"));
+    auto nove = NovySeznam(body, prubeh);
     seznamBodu = std::move(nove);
 
-    Zobraz(*seznamBodu, zadane);
+    // The drawn points are the display's copy of the new list.
+    Ukaz(*seznamBodu, zadane, std::move(body));
     ui->Button7->setEnabled(true);
   });
 }
 
 void TForm1::Button7Click() {
   Chran([this] {
-    OverStrom(*seznamBodu, rozpocet());
+    TPrubeh prubeh(this, nastaveniPrubehu, 1);
+    prubeh.Etapa(QStringLiteral("Vytvářím strom…"));
+    // The build sorts the entered points in place; their order is kept to be put back should the
+    // build stop, so that a cancel or a failure leaves them as they were.
+    const std::uint64_t poradi = tPoradiPrvku::Bajty(seznamBodu->DejPocet());
+    OverPamet(poradi, rozpocet());
+    OverStrom(*seznamBodu, rozpocet() - poradi);
+    tPoradiPrvku puvodni(*seznamBodu, &prubeh);
     // The old tree answers until the new one is complete; "Hledej" is enabled only once there
     // is a tree to ask.
-    auto novy = std::make_unique<t2Strom>(*seznamBodu);
+    t2Stavba stavba;
+    stavba.prubeh = [&prubeh](std::int64_t hotovo, std::int64_t celkem) {
+      return prubeh.Pokracuj(hotovo, celkem);
+    };
+    auto novy = std::make_unique<t2Strom>(*seznamBodu, stavba);
+    prubeh.Hlas(1, 1); // the last chance to cancel, before the new tree replaces the old
+    puvodni.Potvrd();
     strom2D = std::move(novy);
     ui->Button8->setEnabled(true);
     emit StromPostaven();
@@ -187,10 +261,20 @@ void TForm1::Button8Click() {
     // is nothing to ask.
     if (!strom2D) return;
     OverPamet(OdhadHledani(*strom2D, seznamBodu->DejPocet()), rozpocet());
-    Zobraz(*seznamBodu, zadane);
+    TPrubeh prubeh(this, nastaveniPrubehu, 4);
+    // Both displays are gathered first and shown at the end, so that a cancel on the way leaves
+    // the memos, the counts and the picture as they were. The query and the sort of what it
+    // found cannot be stopped half-way; a cancel is seen between the steps.
+    prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
+    std::vector<tBod> zadaneBody = Snimek(*seznamBodu, prubeh);
+    prubeh.Etapa(QStringLiteral("Hledám body…"));
     const std::unique_ptr<tSeznam> vysledek = strom2D->Hledej(x1, x2, y1, y2);
+    prubeh.Etapa(QStringLiteral("Řadím nalezené body…"));
     SeradPodleVolby(*vysledek);
-    Zobraz(*vysledek, nalezene);
+    prubeh.Etapa(QStringLiteral("Zobrazuji nalezené body…"));
+    std::vector<tBod> nalezeneBody = Snimek(*vysledek, prubeh);
+    Ukaz(*seznamBodu, zadane, std::move(zadaneBody));
+    Ukaz(*vysledek, nalezene, std::move(nalezeneBody));
     emit Hledano(x1, x2, y1, y2);
   });
 }
@@ -233,8 +317,8 @@ bool TForm1::PridejBody(const std::vector<tBod>& body) {
   });
 }
 
-std::vector<tBod> TForm1::ZadaneBody() {
-  return Snimek(*seznamBodu);
+std::vector<tBod> TForm1::ZadaneBody() const {
+  return {seznamBodu->begin(), seznamBodu->end()};
 }
 
 const std::vector<tBod>* TForm1::NalezeneBody() const {
@@ -244,7 +328,12 @@ const std::vector<tBod>* TForm1::NalezeneBody() const {
 void TForm1::Zobraz(tSeznam& seznam, tRezim rezim) {
   // The snapshot is the only step that allocates in proportion to the list; taken first, a
   // failure leaves the display as it was.
-  std::vector<tBod> body = Snimek(seznam);
+  Ukaz(seznam, rezim, std::vector<tBod>(seznam.begin(), seznam.end()));
+}
+
+void TForm1::Ukaz(tSeznam& seznam, tRezim rezim, std::vector<tBod> body) {
+  // The display is defined as a walk with the list's cursor, which it leaves on the last element.
+  if (!seznam.JePrazdny()) seznam.NastavAktualni(seznam.Prvek(std::prev(seznam.end())));
   const bool zadaneBody = rezim == zadane;
   TModelBodu& memo = zadaneBody ? *model1 : *model2;
   QLabel& pocet = zadaneBody ? *ui->Label1 : *ui->Label12;

@@ -8,8 +8,15 @@
 // with its text, so a failure ends the command, never the program, and no exception unwinds
 // through Qt. Commands whose memory grows with the input check up front that it fits
 // (see pamet.h) and change nothing when it does not.
+//
+// Every command shows the busy cursor; one that runs long shows a dialog with its progress and
+// the button "Zrušit", which keeps the user's input from the window meanwhile (see prubeh.h). A
+// cancelled command leaves the points, the memos, the labels, the picture and the tree as they
+// were: what it makes replaces the old only after its last report. A close request during a command
+// cancels it, and the window closes once it has unwound.
 #pragma once
 
+#include "prubeh.h"
 #include "u2Strom.h"
 #include "uSeznam.h"
 
@@ -39,6 +46,9 @@ public:
   // without huge inputs.
   using tRozpocetPameti = std::function<std::uint64_t()>;
   void NastavRozpocetPameti(tRozpocetPameti novy);
+  // How long a command runs before its dialog shows, and how often it reports. Tests show the
+  // dialog and cancel at any report without huge inputs.
+  void NastavPrubeh(const tNastaveniPrubehu& nove);
 
   // The handlers, named after their control and event.
   void FormCreate();
@@ -75,8 +85,8 @@ public:
   // Appends `body` to the entered points as "Pridej Bod" appends one, shows them and enables
   // "Vytvoř strom". Runs inside the guard; a failure changes nothing. True when done.
   bool PridejBody(const std::vector<tBod>& body);
-  // The entered points in list order (moves the list's cursor).
-  std::vector<tBod> ZadaneBody();
+  // The entered points in list order.
+  std::vector<tBod> ZadaneBody() const;
   // The found points in the order Memo2 shows them; null while no search has filled Memo2.
   const std::vector<tBod>* NalezeneBody() const;
 
@@ -94,15 +104,22 @@ signals:
   void StromPostaven();
   // At the end of a "Hledej" that asked the tree and showed what it found.
   void Hledano(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
+protected:
+  void closeEvent(QCloseEvent* udalost) override;
 
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
+  // Shows the points `body` of `seznam` as `Zobraz` does, once they are copied: nothing it does
+  // can be cancelled.
+  void Ukaz(tSeznam& seznam, tRezim rezim, std::vector<tBod> body);
   void UkazChybu(const QString& text) noexcept;
 
   std::unique_ptr<Ui::TForm1> ui;
   TModelBodu* model1;
   TModelBodu* model2;
   tRozpocetPameti rozpocet;
+  tNastaveniPrubehu nastaveniPrubehu;
+  bool zavritPoPrikazu = false; // a close request came during a command
 
   std::unique_ptr<tSeznam> seznamBodu;
   std::unique_ptr<t2Strom> strom2D;
