@@ -21,7 +21,7 @@ struct tNasStrom {
     return s;
   }
 
-  explicit tNasStrom(tVstup& vstup) : strom(*vstup) {}
+  explicit tNasStrom(tVstup& vstup, const t2Stavba& stavba = {}) : strom(*vstup, stavba) {}
 
   std::size_t Dotaz(const tObdelnik& o) {
     return static_cast<std::size_t>(strom.Hledej(o.x1, o.x2, o.y1, o.y2)->DejPocet());
@@ -56,4 +56,11 @@ struct tNasStromVektor {
 
   t2Strom strom;
   std::vector<tBod> vystup;
+};
+
+// The same tree built on one thread, as the design builds it: the figure beside the build on
+// every core.
+struct tNasStromJednoVlakno : tNasStrom {
+  static constexpr const char* jmeno = "t2Strom_1thread";
+  explicit tNasStromJednoVlakno(tVstup& vstup) : tNasStrom(vstup, t2Stavba{.vlakna = 1, .prubeh = {}}) {}
 };

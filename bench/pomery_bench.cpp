@@ -189,6 +189,11 @@ int main(int argc, char** argv) {
   pomery.emplace_back(
       "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 2,
       [&] { return 1e3 * Stavba<tNasStrom>(d); }, [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
+  // Beside it, without a target: the build on one thread.
+  pomery.emplace_back(
+      "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 0,
+      [&] { return 1e3 * Stavba<tNasStromJednoVlakno>(d); },
+      [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
   pomery.emplace_back(
       "small query, the list result", tNasStrom::jmeno, tBoostRStrom::jmeno, "ns", 2,
       [&] { return 1e9 * Dotazy(nas, male, cykluMalych); },

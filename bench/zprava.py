@@ -18,6 +18,7 @@ import sys
 STRUKTURY = [  # benchmark name, label, gnuplot point type, colour
     ("t2Strom", "t2Strom (this program)", 7, "#8000c0"),
     ("t2Strom_vector", "t2Strom, vector form", 3, "#c000a0"),
+    ("t2Strom_1thread", "t2Strom, built on one thread", 1, "#a080e0"),
     ("boost_rtree", "Boost rtree, packed", 5, "#009e73"),
     ("cgal_range_tree", "CGAL Range_tree_2", 9, "#56b4e9"),
     ("cgal_kd_tree", "CGAL Kd_tree", 11, "#e69f00"),
@@ -147,11 +148,14 @@ def cile(cesta):
         if len(p["ratios"]) > 1:
             rozpeti = f"{min(p['ratios']):.3g} – {max(p['ratios']):.3g}"
         splneno = "yes" if pomer <= p["target"] else "**no**"
+        cil = f"≤ {p['target']:g}" if p["target"] > 0 else "–"
+        if p["target"] <= 0:
+            splneno = "–"
         jednotka = {"us": "µs", "B": "B/point"}.get(p["unit"], p["unit"])
         radky.append(
             f"| {p['figure']} | {cislo(median(p['a_values']))} {jednotka} | "
             f"{nazvy.get(p['b'], p['b'])} | {cislo(median(p['b_values']))} {jednotka} | "
-            f"{pomer:.3g} | {rozpeti} | ≤ {p['target']:g} | {splneno} |"
+            f"{pomer:.3g} | {rozpeti} | {cil} | {splneno} |"
         )
     return "\n".join(radky)
 
