@@ -167,14 +167,22 @@ template <class S> void Dotazy(benchmark::State& st, std::size_t i, int druh) {
 
 // Each figure is the median of three repetitions, so that a moment of load from elsewhere on the
 // machine does not decide a ratio.
-template <class S> void Registruj(std::size_t i) {
-  const std::string konec = std::string("/") + S::jmeno + "/" + JmenoSady(sady[i]);
-  benchmark::RegisterBenchmark(("build" + konec).c_str(), Stavba<S>, i)
+template <class S> std::string Konec(std::size_t i) {
+  return std::string("/") + S::jmeno + "/" + JmenoSady(sady[i]);
+}
+
+template <class S> void RegistrujStavbu(std::size_t i) {
+  benchmark::RegisterBenchmark(("build" + Konec<S>(i)).c_str(), Stavba<S>, i)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
       ->MinTime(0.2)
       ->Repetitions(3)
       ->ReportAggregatesOnly(true);
+}
+
+template <class S> void Registruj(std::size_t i) {
+  const std::string konec = Konec<S>(i);
+  RegistrujStavbu<S>(i);
   benchmark::RegisterBenchmark(("small" + konec).c_str(), Dotazy<S>, i, 0)
       ->Unit(benchmark::kNanosecond)
       ->MinTime(0.2)
@@ -188,7 +196,13 @@ template <class S> void Registruj(std::size_t i) {
 }
 
 template <class... S> void RegistrujVse() {
-  for (std::size_t i = 0; i < pocetSad; ++i) (Registruj<S>(i), ...);
+  for (std::size_t i = 0; i < pocetSad; ++i) {
+    (Registruj<S>(i), ...);
+#if POROVNANI_S_T2STROM
+    // The build on one thread beside the build on every core; its queries are the same tree's.
+    RegistrujStavbu<tNasStromJednoVlakno>(i);
+#endif
+  }
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Turns the benchmark output into bench/results/table.md and bench/results/chart.png.
 
-Usage: zprava.py PEER_JSON RATIO_JSON OUTPUT_DIR [WINDOW_RESULT]
+Usage: zprava.py PEER_JSON RATIO_JSON OUTPUT_DIR [WINDOW_RESULT ...]
 
 PEER_JSON is peer_bench's --benchmark_out (JSON), RATIO_JSON ratio_bench's --out (the target
-ratios, each measured in alternation). WINDOW_RESULT, when given, is the window benchmark's
-output: its Google Benchmark JSON if it wrote one, otherwise the text it printed.
+ratios, each measured in alternation). Each WINDOW_RESULT is a window benchmark's output: its
+Google Benchmark JSON if it wrote one, otherwise the text it printed.
 Standard library only; the chart is drawn by gnuplot.
 """
 
@@ -33,11 +33,15 @@ SADY = [
     ("grid100", 1000000),
 ]
 NA_NS = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-CILE_OKNA = [  # the window's commands over a million points in 0..99: at most so many seconds
+CILE_OKNA = [  # the window's commands over a million points: at most so many seconds
     ("Pridej", 0.5),
     ("Vytvor", 1.5),
-    ("Hledej", 0.5),
+    ("Hledej 0..99 x 0..99, 1e6 found", 0.5),
     ("Zobraz", 0.2),
+    ("Kopirovat", 1.0),
+    ("UlozBody", 0.5),
+    ("OtevriSoubor", 0.5),
+    ("window's update alone", 0.1),
 ]
 
 
@@ -160,19 +164,23 @@ def cile(cesta):
     return "\n".join(radky)
 
 
-def okno(cesta):
-    """The window benchmark's figures, from its JSON or, failing that, its printed text."""
-    try:
-        with open(cesta, encoding="utf-8") as f:
-            data = json.load(f)
-        vsechny = data["benchmarks"]
-    except (OSError, ValueError, KeyError):
-        with open(cesta, encoding="utf-8", errors="replace") as f:
-            return "```\n" + f.read().strip() + "\n```"
-    medianu = [b for b in vsechny if b.get("aggregate_name") == "median"]
-    vybrane = medianu or [b for b in vsechny if b.get("run_type", "iteration") == "iteration"]
+def okno(cesty):
+    """The window benchmarks' figures, from their JSON or, failing that, their printed text."""
+    vybrane, texty = [], []
+    opakovani = set()
+    for cesta in cesty:
+        try:
+            with open(cesta, encoding="utf-8") as f:
+                vsechny = json.load(f)["benchmarks"]
+        except (OSError, ValueError, KeyError):
+            with open(cesta, encoding="utf-8", errors="replace") as f:
+                texty.append("```\n" + f.read().strip() + "\n```")
+            continue
+        medianu = [b for b in vsechny if b.get("aggregate_name") == "median"]
+        vybrane += medianu or [b for b in vsechny if b.get("run_type", "iteration") == "iteration"]
+        opakovani |= {b.get("repetitions", 1) for b in medianu}
     radky = [
-        "| window command | " + ("median " if medianu else "") + "time | at most | met |",
+        "| window command | median time | at most | met |",
         "|---|---:|---:|:---:|",
     ]
     for b in vybrane:
@@ -183,10 +191,9 @@ def okno(cesta):
         radky.append(
             f"| {jmeno} | {cislo(s)} s | {'–' if cil is None else f'{cil:g} s'} | {splneno} |"
         )
-    opakovani = {b.get("repetitions", 1) for b in vybrane}
-    if medianu and len(opakovani) == 1:
+    if len(opakovani) == 1:
         radky.append(f"\nMedian of {opakovani.pop()} runs each.")
-    return "\n".join(radky)
+    return "\n".join(radky + texty)
 
 
 def graf(mereni, struktury, vystup, titulek):
@@ -235,7 +242,7 @@ def graf(mereni, struktury, vystup, titulek):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
     kontext, mereni = nacti(sys.argv[1])
     pomery = sys.argv[2]
@@ -305,8 +312,8 @@ def main():
         "length (the benchmark stands in for mmap and munmap). Small sets therefore carry the "
         "slabs' granularity.",
     ]
-    if len(sys.argv) == 5:
-        casti += ["", "## The window, 1 000 000 points in 0…99 (offscreen)", "", okno(sys.argv[4])]
+    if len(sys.argv) > 4:
+        casti += ["", "## The window, a million points (offscreen)", "", okno(sys.argv[4:])]
 
     text = "\n".join(casti) + "\n"
     with open(os.path.join(vystup, "table.md"), "w", encoding="utf-8") as f:
