@@ -7,8 +7,10 @@
 // would only report the missing control again.
 #pragma once
 
+#include "hlavniOkno.h"
 #include "pole.h"
 #include "prubehDotazu.h"
+#include "test.h"
 #include "uSeznam.h"
 
 #include <QAbstractItemModel>
@@ -164,6 +166,21 @@ class tOvladac {
 public:
   explicit tOvladac(QWidget* koren_ = nullptr) : koren(koren_) {}
 
+  // A new window in place of `okno` (the old one deleted), its form driven from now on, shown
+  // and on the screen; false when it never got there.
+  template <class T> [[nodiscard]] bool Vytvor(T*& okno) {
+    delete okno;
+    okno = new T;
+    koren = Formular(*okno);
+    okno->show();
+    return QTest::qWaitForWindowExposed(okno);
+  }
+  template <class T> void Zrus(T*& okno) {
+    delete okno;
+    okno = nullptr;
+    koren = nullptr;
+  }
+
   template <class T = QWidget> T* Prvek(const char* jmeno) const {
     if (koren == nullptr) qFatal("no form to find the control %s in", jmeno);
     T* prvek = koren->findChild<T*>(QString::fromLatin1(jmeno));
@@ -249,6 +266,10 @@ public:
   }
 
   QWidget* koren; // the form; not owned
+
+private:
+  static QWidget* Formular(TForm1& okno) { return &okno; }
+  static QWidget* Formular(THlavniOkno& okno) { return &okno.Formular(); }
 };
 
 } // namespace testy

@@ -122,15 +122,10 @@ private slots:
   void init() {
     slozka.emplace();
     QVERIFY(slozka->isValid());
-    okno = new THlavniOkno;
-    koren = &Form();
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
+    QVERIFY(Vytvor(okno));
   }
   void cleanup() {
-    delete okno;
-    okno = nullptr;
-    koren = nullptr;
+    Zrus(okno);
     slozka.reset();
   }
 
@@ -239,10 +234,7 @@ private slots:
     QVERIFY(okno->UlozBody(cesta));
     QCOMPARE(Obsah(cesta), Text(body));
 
-    delete okno;
-    okno = new THlavniOkno;
-    koren = &Form();
-    okno->show();
+    QVERIFY(Vytvor(okno));
     QVERIFY(okno->OtevriSoubor(cesta));
     QCOMPARE(Memo("Memo1"), Radky(body));
     QCOMPARE(Popisek("Label1"), QString::number(body.size()));

@@ -35,17 +35,8 @@ private:
   }
 
 private slots:
-  void init() {
-    okno = new TForm1;
-    koren = okno;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
-  }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-    koren = nullptr;
-  }
+  void init() { QVERIFY(Vytvor(okno)); }
+  void cleanup() { Zrus(okno); }
 
   // "Vytvoř strom" over random points (x and y in 0..99) and one point far off in x: 101
   // distinct x, whatever their span, so a tree that fits is built.

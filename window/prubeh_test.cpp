@@ -128,11 +128,7 @@ private:
   // long as the list keeps its order and the tree is the one over A. The points are the same in
   // every window (seed 7), so a command takes the same turns in each.
   void Priprav() {
-    delete okno;
-    okno = new TForm1;
-    koren = okno;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
+    QVERIFY(Vytvor(okno));
     okno->NastavPrubeh(kratke);
     Zvol(2);
     Meze(0, 99, 0, 99);
@@ -211,11 +207,7 @@ private:
 private slots:
   // The window closes in some tests; the test program goes on.
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-    koren = nullptr;
-  }
+  void cleanup() { Zrus(okno); }
 
   // A cancel at any turn of any command leaves the window as it was: the memos, the counts, the
   // buttons, the picture; and then the query of everything shows the same again, so the entered

@@ -169,17 +169,8 @@ private:
   }
 
 private slots:
-  void init() {
-    okno = new THlavniOkno;
-    koren = &Form();
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
-  }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-    koren = nullptr;
-  }
+  void init() { QVERIFY(Vytvor(okno)); }
+  void cleanup() { Zrus(okno); }
 
   // One window, not modal, behind Zobrazit -> Strom a hledání (Ctrl+T); the form keeps its size.
   void Menu() {

@@ -77,17 +77,8 @@ private:
   }
 
 private slots:
-  void init() {
-    okno = new TForm1;
-    koren = okno;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
-  }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-    koren = nullptr;
-  }
+  void init() { QVERIFY(Vytvor(okno)); }
+  void cleanup() { Zrus(okno); }
 
   void Okno() {
     QCOMPARE(okno->windowTitle(), QStringLiteral("2D Meridax - test util"));
