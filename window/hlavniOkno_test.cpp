@@ -2,13 +2,12 @@
 // and opening point files, pasting points, dropping a file, and what every failure leaves behind
 // (nothing changed, one message that says where). Message boxes and file dialogs are answered by
 // a timer while the command that opened them is still running.
-#include "oknoTesty.h"
 #include "hlavniOkno.h"
+#include "oknoTesty.h"
 
 #include "pole.h"
 #include "test.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,18 +15,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <climits>
@@ -40,42 +34,26 @@ Q_DECLARE_METATYPE(std::vector<tBod>)
 
 namespace {
 // While it lives, answers every modal box as soon as it opens: a message box with its OK button
-// (recording its text), a file dialog with `soubor` (or cancels it when none is set).
-class tOdpovidac : public QObject {
+// (recording it), a file dialog with `soubor` (or cancels it when none is set).
+class tOdpovidac : public testy::tChytacZprav {
 public:
-  tOdpovidac() {
-    connect(&casovac, &QTimer::timeout, this, [this] {
-      QWidget* modalni = QApplication::activeModalWidget();
-      if (auto* box = qobject_cast<QMessageBox*>(modalni)) {
-        zpravy.push_back(box->text());
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-          ok->click();
-        } else {
-          box->reject();
-        }
-      } else if (auto* dialog = qobject_cast<QFileDialog*>(modalni)) {
-        dialogy.push_back(dialog->windowTitle());
-        if (soubor.isEmpty()) {
-          dialog->reject();
-        } else {
-          dialog->selectFile(soubor);
-          static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
-        }
-      }
-    });
-    casovac.start(5);
-  }
-  QStringList zpravy;
+  tOdpovidac()
+      : tChytacZprav([this](QWidget* modalni) {
+          auto* dialog = qobject_cast<QFileDialog*>(modalni);
+          if (dialog == nullptr) return;
+          dialogy.push_back(dialog->windowTitle());
+          if (soubor.isEmpty()) {
+            dialog->reject();
+          } else {
+            dialog->selectFile(soubor);
+            static_cast<QDialog*>(dialog)->accept(); // as the dialog's own button does
+          }
+        }) {}
   QStringList dialogy;
   QString soubor;
-
-private:
-  QTimer casovac;
 };
 
-QString Radek(tBod bod) {
-  return QStringLiteral("x:%1, y:%2").arg(bod.x).arg(bod.y);
-}
+using testy::Radek;
 
 QStringList Radky(const std::vector<tBod>& body) {
   if (body.empty()) return {QStringLiteral("Interval je prazdny")};
@@ -107,7 +85,7 @@ constexpr std::int32_t MIN = INT32_MIN;
 constexpr std::int32_t MAX = INT32_MAX;
 } // namespace
 
-class TestHlavnihoOkna : public QObject {
+class TestHlavnihoOkna : public QObject, public testy::tOvladac {
   Q_OBJECT
 
 private:
@@ -115,52 +93,15 @@ private:
   std::optional<QTemporaryDir> slozka;
 
   TForm1& Form() { return okno->Formular(); }
-  template <class T = QWidget> T* Prvek(const char* jmeno) {
-    T* prvek = Form().findChild<T*>(QString::fromLatin1(jmeno));
-    if (prvek == nullptr) qFatal("the window has no control %s of that kind", jmeno);
-    return prvek;
-  }
   QString Cesta(const char* jmeno) const { return slozka->filePath(QString::fromUtf8(jmeno)); }
-
-  QStringList Memo(const char* jmeno) {
-    QAbstractItemModel* model = Prvek<QListView>(jmeno)->model();
-    QStringList radky;
-    for (int i = 0; i < model->rowCount(); ++i) radky << model->index(i, 0).data().toString();
-    return radky;
-  }
-  QString Popisek(const char* jmeno) { return Prvek<QLabel>(jmeno)->text(); }
-  void Klikni(const char* tlacitko) { QTest::mouseClick(Prvek(tlacitko), Qt::LeftButton); }
-  void Zvol(int poradi) {
-    const char* jmena[] = {"RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2"};
-    Prvek<QRadioButton>(jmena[poradi])->setChecked(true);
-  }
-  void Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
-    Prvek<TCeloCislo>("MinX")->setValue(x1);
-    Prvek<TCeloCislo>("MaxX")->setValue(x2);
-    Prvek<TCeloCislo>("MinY")->setValue(y1);
-    Prvek<TCeloCislo>("MaxY")->setValue(y2);
-    Klikni("Button8");
-  }
 
   // Everything a failed command must leave as it was.
   struct tStav {
-    QStringList memo1, memo2;
-    QString label1, label12;
-    QImage obraz;
-    bool button7, button8;
+    testy::tStav formular;
     std::vector<tBod> zadane;
     bool operator==(const tStav&) const = default;
   };
-  tStav Stav() {
-    return {Memo("Memo1"),
-            Memo("Memo2"),
-            Popisek("Label1"),
-            Popisek("Label12"),
-            Prvek("Image1")->grab().toImage(),
-            Prvek("Button7")->isEnabled(),
-            Prvek("Button8")->isEnabled(),
-            Form().ZadaneBody()};
-  }
+  tStav Stav() { return {tOvladac::Stav(), Form().ZadaneBody()}; }
 
   // Some entered points, a tree over them, a search shown and a point added after it: a window
   // with something to lose.
@@ -181,13 +122,10 @@ private slots:
   void init() {
     slozka.emplace();
     QVERIFY(slozka->isValid());
-    okno = new THlavniOkno;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
+    QVERIFY(Vytvor(okno));
   }
   void cleanup() {
-    delete okno;
-    okno = nullptr;
+    Zrus(okno);
     slozka.reset();
   }
 
@@ -296,16 +234,14 @@ private slots:
     QVERIFY(okno->UlozBody(cesta));
     QCOMPARE(Obsah(cesta), Text(body));
 
-    delete okno;
-    okno = new THlavniOkno;
-    okno->show();
+    QVERIFY(Vytvor(okno));
     QVERIFY(okno->OtevriSoubor(cesta));
     QCOMPARE(Memo("Memo1"), Radky(body));
     QCOMPARE(Popisek("Label1"), QString::number(body.size()));
     QVERIFY(Prvek("Button7")->isEnabled());
     QVERIFY(!Prvek("Button8")->isEnabled());
     QCOMPARE(Form().ZadaneBody(), body);
-    QCOMPARE(odpovidac.zpravy, QStringList());
+    QCOMPARE(odpovidac.Texty(), QStringList());
   }
 
   // Saving over a longer file replaces it whole: no tail of the old text stays.
@@ -396,7 +332,7 @@ private slots:
     QVERIFY(Form().NahradBody({{1, 1}}));
     okno->akceOtevrit->trigger();
     QCOMPARE(Memo("Memo1"), Radky({{1, 1}}));
-    QCOMPARE(odpovidac.zpravy, QStringList());
+    QCOMPARE(odpovidac.Texty(), QStringList());
   }
 
   // Opening replaces the points but not the tree, which stays the snapshot of what it was built
@@ -454,7 +390,7 @@ private slots:
       QVERIFY(!okno->OtevriSoubor(cesta));
     }
     QCOMPARE(odpovidac.zpravy.size(), 1);
-    const QString zprava = odpovidac.zpravy[0];
+    const QString zprava = odpovidac.zpravy[0].text;
     QVERIFY2(
         zprava.contains(schranka ? QStringLiteral("schránce") : QDir::toNativeSeparators(cesta)),
         qPrintable(zprava));
@@ -470,8 +406,8 @@ private slots:
     tOdpovidac odpovidac;
     QVERIFY(!okno->OtevriSoubor(Cesta("chybi.csv")));
     QCOMPARE(odpovidac.zpravy.size(), 1);
-    QVERIFY2(odpovidac.zpravy[0].contains(QDir::toNativeSeparators(Cesta("chybi.csv"))),
-             qPrintable(odpovidac.zpravy[0]));
+    QVERIFY2(odpovidac.zpravy[0].text.contains(QDir::toNativeSeparators(Cesta("chybi.csv"))),
+             qPrintable(odpovidac.zpravy[0].text));
     QCOMPARE(Stav(), pred);
     OverStromPripravy();
   }
@@ -493,7 +429,7 @@ private slots:
     tOdpovidac odpovidac;
     Form().NastavRozpocetPameti([] { return std::uint64_t{8192}; });
     QVERIFY(schranka ? !okno->VlozBody() : !okno->OtevriSoubor(Cesta("velky.csv")));
-    QCOMPARE(odpovidac.zpravy, QStringList{"Out of memory"});
+    QCOMPARE(odpovidac.Texty(), QStringList{"Out of memory"});
     QCOMPARE(Stav(), pred);
     OverStromPripravy();
     Form().NastavRozpocetPameti([] { return std::uint64_t{1} << 30; });
@@ -512,10 +448,10 @@ private slots:
       tOdpovidac odpovidac;
       QVERIFY(!okno->UlozBody(cesta));
       QCOMPARE(odpovidac.zpravy.size(), 1);
-      QVERIFY2(odpovidac.zpravy[0].contains(QDir::toNativeSeparators(cesta)),
-               qPrintable(odpovidac.zpravy[0]));
-      QVERIFY2(odpovidac.zpravy[0].contains(QStringLiteral("nelze uložit")),
-               qPrintable(odpovidac.zpravy[0]));
+      QVERIFY2(odpovidac.zpravy[0].text.contains(QDir::toNativeSeparators(cesta)),
+               qPrintable(odpovidac.zpravy[0].text));
+      QVERIFY2(odpovidac.zpravy[0].text.contains(QStringLiteral("nelze uložit")),
+               qPrintable(odpovidac.zpravy[0].text));
     }
     QCOMPARE(Obsah(Cesta("soubor")), QByteArray("stary obsah\n"));
     QVERIFY(QFileInfo(Cesta("slozka")).isDir());
@@ -539,7 +475,7 @@ private slots:
     Prvek("Memo1")->setFocus();
     QTest::keyClick(Prvek("Memo1"), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(Memo("Memo1"), Radky({{9, 9}, {1, 2}, {3, 4}, {5, 6}, {7, 8}}));
-    QCOMPARE(odpovidac.zpravy, QStringList());
+    QCOMPARE(odpovidac.Texty(), QStringList());
   }
 
   // In a text field Ctrl+V is the field's own paste: the text goes into the field, no points are
@@ -553,11 +489,8 @@ private slots:
   void VlozeniDoPole() {
     QFETCH(QString, pole);
     QVERIFY(Form().NahradBody({{9, 9}}));
-    QGuiApplication::clipboard()->setText(QStringLiteral("42"));
     QWidget* prvek = Form().findChild<QWidget*>(pole);
-    prvek->setFocus();
-    QTest::keyClick(prvek, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(prvek, Qt::Key_V, Qt::ControlModifier);
+    testy::Vloz(prvek, QStringLiteral("42"));
     QCOMPARE(Memo("Memo1"), Radky({{9, 9}}));
     if (auto* cislo = qobject_cast<TCeloCislo*>(prvek)) {
       QCOMPARE(cislo->Hodnota(), 42);

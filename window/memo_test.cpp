@@ -3,6 +3,7 @@
 // clipboard, and the rows the memo painted where. A memo of INT32_MAX rows shows that nothing is
 // kept or walked per row, and a plain list view beside a memo that the lines look as they did.
 #include "memo.h"
+#include "oknoTesty.h"
 
 #include "modelBodu.h"
 #include "test.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -74,28 +74,7 @@ public:
   mutable std::vector<tRadek> namalovane;
 };
 
-// While it lives, closes every modal message box as soon as it opens and records what it said.
-class tChytacZprav : public QObject {
-public:
-  struct tZprava {
-    QString text;
-    QString titulek;
-    QMessageBox::Icon ikona;
-  };
-  tChytacZprav() {
-    connect(&casovac, &QTimer::timeout, this, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      zpravy.push_back({box->text(), box->windowTitle(), box->icon()});
-      box->accept();
-    });
-    casovac.start(5);
-  }
-  std::vector<tZprava> zpravy;
-
-private:
-  QTimer casovac;
-};
+using testy::tChytacZprav;
 
 std::vector<tBod> Body(int pocet) {
   std::vector<tBod> body;
@@ -530,7 +509,7 @@ private slots:
     model.dotazu = 0;
     tChytacZprav chytac;
     QCOMPARE(Zkopiruj(memo), nicVeSchrance);
-    QCOMPARE(chytac.zpravy.size(), std::size_t{1});
+    QCOMPARE(chytac.zpravy.size(), 1);
     QCOMPARE(chytac.zpravy[0].text, QStringLiteral("Out of memory"));
     QCOMPARE(chytac.zpravy[0].ikona, QMessageBox::Critical);
     QCOMPARE(memo.VybraneUseky(), vse);
@@ -614,8 +593,9 @@ private slots:
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
     Memo(okno, "Memo2");
     TMemo* memo = Memo(okno, "Memo1");
-    okno.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("100"));
-    QTest::mouseClick(okno.findChild<QPushButton*>(QStringLiteral("Button4")), Qt::LeftButton);
+    testy::tOvladac ovladac(&okno);
+    ovladac.Prvek<QLineEdit>("Edit1")->setText(QStringLiteral("100"));
+    ovladac.Klikni("Button4");
     QCOMPARE(memo->model()->rowCount(), 100);
     std::vector<int> vse(100);
     for (int r = 0; r < 100; ++r) vse[static_cast<std::size_t>(r)] = r;
@@ -633,7 +613,7 @@ private slots:
     okno.NastavRozpocetPameti([] { return std::uint64_t{1000}; });
     tChytacZprav chytac;
     QCOMPARE(Zkopiruj(*memo), nicVeSchrance);
-    QCOMPARE(chytac.zpravy.size(), std::size_t{1});
+    QCOMPARE(chytac.zpravy.size(), 1);
     QCOMPARE(chytac.zpravy[0].text, QStringLiteral("Out of memory"));
     QCOMPARE(chytac.zpravy[0].titulek, okno.windowTitle());
     QCOMPARE(chytac.zpravy[0].ikona, QMessageBox::Critical);

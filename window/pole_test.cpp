@@ -2,11 +2,10 @@
 // is left is what it read, and the digits are never grouped. Locales that write a direction
 // mark into their numbers (Hebrew, Persian, Arabic) and those with their own digits or group
 // separators (Czech, Swiss German) are the ones that differ from the C locale.
+#include "oknoTesty.h"
 #include "pole.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -50,33 +49,6 @@ class TestPole : public QObject {
     QApplication::setActiveWindow(okno.get());
     QVERIFY(QTest::qWaitForWindowActive(okno.get()));
     QCOMPARE(pole->locale().name(), QLocale(jazyk).name());
-  }
-
-  // Replaces the field's text by `text`, typed key by key; characters outside Latin-1 (native
-  // digits, direction marks) arrive as the text of a key event, as an input method sends them.
-  void Napis(const QString& text) {
-    pole->setFocus();
-    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(pole, Qt::Key_Backspace);
-    for (QChar znak : text) {
-      if (znak.unicode() < 0x80) {
-        QTest::keyClick(pole, znak.toLatin1());
-      } else {
-        QKeyEvent stisk(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(znak));
-        QKeyEvent uvolneni(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(znak));
-        QApplication::sendEvent(pole, &stisk);
-        QApplication::sendEvent(pole, &uvolneni);
-      }
-    }
-  }
-
-  // Replaces the field's text by `text` at once, through the clipboard, as a person pastes it;
-  // unlike typing, this carries direction marks, which no key produces.
-  void Vloz(const QString& text) {
-    pole->setFocus();
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(pole, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(pole, Qt::Key_V, Qt::ControlModifier);
   }
 
   void Opust() {
@@ -128,11 +100,11 @@ private slots:
     QFETCH(int, hodnota);
     QFETCH(QString, zobrazeno);
     Vytvor(jazyk);
-    Napis(QStringLiteral("9"));
+    testy::Napis(pole, QStringLiteral("9"));
     if (vlozit) {
-      Vloz(text);
+      testy::Vloz(pole, text);
     } else {
-      Napis(text);
+      testy::Napis(pole, text);
     }
     QCOMPARE(pole->text(), text);
     QCOMPARE(pole->Hodnota(), hodnota);
@@ -187,7 +159,7 @@ private slots:
     QFETCH(int, klavesa);
     QFETCH(int, cil);
     Vytvor(jazyk);
-    Napis(start);
+    testy::Napis(pole, start);
     QTest::keyClick(pole, static_cast<Qt::Key>(klavesa));
     QCOMPARE(pole->Hodnota(), cil);
     QCOMPARE(pole->text(), QString::number(cil));
@@ -220,7 +192,7 @@ private slots:
     QFETCH(QString, zustane);
     QFETCH(int, hodnota);
     Vytvor(jazyk);
-    Napis(text);
+    testy::Napis(pole, text);
     QCOMPARE(pole->text(), zustane);
     QCOMPARE(pole->Hodnota(), hodnota);
   }

@@ -3,22 +3,18 @@
 // few dozen points make a command "long" and give it many reports; an observer looks at every
 // turn of the event loop a command's reports allow, as a person watching the screen would, and
 // cancels or closes at the turn a test asks for.
+#include "oknoTesty.h"
 #include "test.h"
 
 #include "pole.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -36,13 +32,8 @@ const tNastaveniPrubehu dlouhe{0ms, 4};
 // Commands never show their dialog.
 const tNastaveniPrubehu kratke{std::chrono::hours(1), 3};
 
-// What the window shows.
-struct tStav {
-  QStringList memo1, memo2;
-  QString label1, label12;
-  bool button7 = false, button8 = false;
-  QImage obraz;
-};
+using testy::tChytacZprav;
+using testy::tStav;
 
 // While it lives, looks at each turn of the event loop (a timer of no interval fires at every
 // turn) at the command that runs and at its dialog, and records what it sees.
@@ -101,30 +92,6 @@ std::function<void(int, QProgressDialog*)> ZrusPri(int kdy) {
   };
 }
 
-// A message box seen while it was open, with the override cursor at that moment.
-struct tZprava {
-  QString text;
-  bool kurzor;
-};
-
-// While it lives, closes every modal message box as soon as it opens and records it.
-class tChytacZprav : public QObject {
-public:
-  tChytacZprav() {
-    connect(&casovac, &QTimer::timeout, this, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      zpravy.push_back({box->text(), QApplication::overrideCursor() != nullptr});
-      box->done(QMessageBox::Ok);
-    });
-    casovac.start(5);
-  }
-  QList<tZprava> zpravy;
-
-private:
-  QTimer casovac;
-};
-
 // The commands a test can run, as the rows name them.
 enum tPrikaz : int {
   pridejBod = 1,
@@ -137,44 +104,12 @@ enum tPrikaz : int {
 
 Q_DECLARE_METATYPE(tPrikaz)
 
-class TestPrubehu : public QObject {
+class TestPrubehu : public QObject, public testy::tOvladac {
   Q_OBJECT
 
 private:
   TForm1* okno = nullptr;
 
-  template <class T = QWidget> T* Prvek(const char* jmeno) const {
-    T* prvek = okno->findChild<T*>(QString::fromLatin1(jmeno));
-    if (prvek == nullptr) qFatal("the window has no control %s of that kind", jmeno);
-    return prvek;
-  }
-  void Klikni(const char* tlacitko) { Prvek<QPushButton>(tlacitko)->click(); }
-  void Zvol(int poradi) {
-    const char* jmena[] = {"RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2"};
-    Prvek<QRadioButton>(jmena[poradi])->setChecked(true);
-  }
-  void Pocet(int pocet) { Prvek<QLineEdit>("Edit1")->setText(QString::number(pocet)); }
-  void Meze(int x1, int x2, int y1, int y2) {
-    Prvek<TCeloCislo>("MinX")->setValue(x1);
-    Prvek<TCeloCislo>("MaxX")->setValue(x2);
-    Prvek<TCeloCislo>("MinY")->setValue(y1);
-    Prvek<TCeloCislo>("MaxY")->setValue(y2);
-  }
-  QStringList Memo(const char* jmeno) const {
-    QAbstractItemModel* model = Prvek<QListView>(jmeno)->model();
-    QStringList radky;
-    for (int i = 0; i < model->rowCount(); ++i) radky << model->index(i, 0).data().toString();
-    return radky;
-  }
-  tStav Stav() const {
-    return {Memo("Memo1"),
-            Memo("Memo2"),
-            Prvek<QLabel>("Label1")->text(),
-            Prvek<QLabel>("Label12")->text(),
-            Prvek("Button7")->isEnabled(),
-            Prvek("Button8")->isEnabled(),
-            Prvek("Image1")->grab().toImage().convertToFormat(QImage::Format_RGB32)};
-  }
   // Fails the test, saying `kde`, where the window shows other than `cekane`.
   void Porovnej(const tStav& cekane, const QString& kde) const {
     const tStav stav = Stav();
@@ -193,25 +128,18 @@ private:
   // long as the list keeps its order and the tree is the one over A. The points are the same in
   // every window (seed 7), so a command takes the same turns in each.
   void Priprav() {
-    delete okno;
-    okno = new TForm1;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
+    QVERIFY(Vytvor(okno));
     okno->NastavPrubeh(kratke);
     Zvol(2);
     Meze(0, 99, 0, 99);
     std::mt19937 nahoda(7);
     std::uniform_int_distribution<int> souradnice(0, 99);
     const auto pridej = [&](int kolik) {
-      for (int i = 0; i < kolik; ++i) {
-        Prvek<TCeloCislo>("SpinEditX")->setValue(souradnice(nahoda));
-        Prvek<TCeloCislo>("SpinEditY")->setValue(souradnice(nahoda));
-        Klikni("Button1");
-      }
+      for (int i = 0; i < kolik; ++i) PridejBod({souradnice(nahoda), souradnice(nahoda)});
     };
     pridej(30);
     Klikni("Button7");
-    Pocet(0); // no points entered
+    Napis("Edit1", 0); // no points entered
     Klikni("Button4");
     pridej(20);
     Klikni("Button8");
@@ -221,14 +149,14 @@ private:
   void Spust(tPrikaz prikaz) {
     switch (prikaz) {
     case pridejBod:
-      Prvek<TCeloCislo>("SpinEditX")->setValue(7);
-      Prvek<TCeloCislo>("SpinEditY")->setValue(7);
+      Napis("SpinEditX", 7);
+      Napis("SpinEditY", 7);
       break;
     case serad:
       Zvol(0);
       break;
     case pridejNahodne:
-      Pocet(25);
+      Napis("Edit1", 25);
       break;
     case vytvorStrom:
       break;
@@ -279,10 +207,7 @@ private:
 private slots:
   // The window closes in some tests; the test program goes on.
   void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-  }
+  void cleanup() { Zrus(okno); }
 
   // A cancel at any turn of any command leaves the window as it was: the memos, the counts, the
   // buttons, the picture; and then the query of everything shows the same again, so the entered
@@ -394,7 +319,7 @@ private slots:
     Priprav();
     constexpr auto prah = 60ms;
     okno->NastavPrubeh({prah, 1});
-    Pocet(200);
+    Napis("Edit1", 200);
     QElapsedTimer hodiny;
     qint64 prvniDialog = -1;
     {
@@ -414,7 +339,7 @@ private slots:
   void ZadnyDalsiPrikaz() {
     Priprav();
     okno->NastavPrubeh(dlouhe);
-    Pocet(25);
+    Napis("Edit1", 25);
     int prekresleni = 0;
     QWidget* obrazek = Prvek("Image1");
     struct tFiltr : QObject {
@@ -480,7 +405,7 @@ private slots:
       tChytacZprav zpravy;
       switch (pripad) {
       case 0:
-        Prvek<QLineEdit>("Edit1")->setText(QStringLiteral("abc"));
+        Napis("Edit1", QStringLiteral("abc"));
         Klikni("Button4");
         break;
       case 1:
@@ -489,7 +414,7 @@ private slots:
         break;
       case 2:
         okno->NastavRozpocetPameti([] { return 0; });
-        Pocet(1000);
+        Napis("Edit1", 1000);
         Klikni("Button4");
         break;
       case 3:
@@ -552,33 +477,21 @@ private slots:
     Priprav();
     okno->NastavPrubeh(dlouhe);
     std::mt19937 nahoda(20240607);
-    const auto bodyMema = [this](const char* jmeno) {
-      std::vector<tBod> body;
-      static const QRegularExpression tvar(QStringLiteral("^x:(-?\\d+), y:(-?\\d+)$"));
-      for (const QString& radek : Memo(jmeno)) {
-        const QRegularExpressionMatch shoda = tvar.match(radek);
-        if (shoda.hasMatch())
-          body.push_back({shoda.captured(1).toInt(), shoda.captured(2).toInt()});
-      }
-      return body;
-    };
     for (int kolo = 0; kolo < 6; ++kolo) {
       const int poradi = kolo % 3;
       const QString kde = QStringLiteral("round %1, seed 20240607").arg(kolo);
       Zvol(poradi);
-      Pocet(std::uniform_int_distribution<int>(0, 120)(nahoda));
+      Napis("Edit1", std::uniform_int_distribution<int>(0, 120)(nahoda));
       const int pocet = Prvek<QLineEdit>("Edit1")->text().toInt();
       Klikni("Button4");
-      std::vector<tBod> zadane = bodyMema("Memo1");
+      std::vector<tBod> zadane = BodyMema("Memo1");
       QVERIFY2(static_cast<int>(zadane.size()) == pocet, qPrintable(kde));
       const auto klic = [poradi](tBod a, tBod b) { return ::Porovnej(a, b, poradi == 1) < 0; };
       if (poradi != 2)
         QVERIFY2(std::is_sorted(zadane.begin(), zadane.end(), klic), qPrintable(kde));
-      Prvek<TCeloCislo>("SpinEditX")->setValue(kolo);
-      Prvek<TCeloCislo>("SpinEditY")->setValue(kolo);
-      Klikni("Button1");
+      PridejBod({kolo, kolo});
       zadane.push_back({kolo, kolo});
-      QVERIFY2(bodyMema("Memo1") == zadane, qPrintable(kde));
+      QVERIFY2(BodyMema("Memo1") == zadane, qPrintable(kde));
       Klikni("Button7");
       for (int dotaz = 0; dotaz < 4; ++dotaz) {
         std::uniform_int_distribution<int> mez(-5, 105);
@@ -590,7 +503,7 @@ private slots:
         std::vector<tBod> cekane;
         for (tBod b : zadane)
           if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) cekane.push_back(b);
-        std::vector<tBod> nalezene = bodyMema("Memo2");
+        std::vector<tBod> nalezene = BodyMema("Memo2");
         if (poradi != 2)
           QVERIFY2(std::is_sorted(nalezene.begin(), nalezene.end(), klic), qPrintable(kde));
         const auto xy = [](tBod a, tBod b) { return ::Porovnej(a, b, false) < 0; };

@@ -4,6 +4,7 @@
 // folded to its paths), its check (a tampered answer is caught), the selection in the found
 // list, and that it does nothing while hidden. Random cases use fixed seeds and say them.
 #include "hlavniOkno.h"
+#include "oknoTesty.h"
 #include "pole.h"
 #include "pruvodce.h"
 #include "test.h"
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -75,7 +75,7 @@ QColor Barva(const QImage& obraz, QPoint bod) {
 }
 } // namespace
 
-class TestPrubehuHledani : public QObject {
+class TestPrubehuHledani : public QObject, public testy::tOvladac {
   Q_OBJECT
 
 private:
@@ -83,26 +83,9 @@ private:
 
   TForm1& Form() { return okno->Formular(); }
   TPrubehHledani& Prubeh() { return okno->Prubeh(); }
-  template <class T = QWidget> T* Prvek(const char* jmeno) {
-    T* prvek = Form().findChild<T*>(QString::fromLatin1(jmeno));
-    if (prvek == nullptr) qFatal("the window has no control %s of that kind", jmeno);
-    return prvek;
-  }
-  void Klikni(const char* tlacitko) { QTest::mouseClick(Prvek(tlacitko), Qt::LeftButton); }
-  void Zvol(int poradi) {
-    const char* jmena[] = {"RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2"};
-    Prvek<QRadioButton>(jmena[poradi])->setChecked(true);
-  }
   void Postav(const std::vector<tBod>& body) {
     QVERIFY(Form().NahradBody(body));
     Klikni("Button7");
-  }
-  void Hledej(tDotaz d) {
-    Prvek<TCeloCislo>("MinX")->setValue(d.x1);
-    Prvek<TCeloCislo>("MaxX")->setValue(d.x2);
-    Prvek<TCeloCislo>("MinY")->setValue(d.y1);
-    Prvek<TCeloCislo>("MaxY")->setValue(d.y2);
-    Klikni("Button8");
   }
   void Otevri() {
     okno->akcePrubeh->trigger();
@@ -186,15 +169,8 @@ private:
   }
 
 private slots:
-  void init() {
-    okno = new THlavniOkno;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
-  }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-  }
+  void init() { QVERIFY(Vytvor(okno)); }
+  void cleanup() { Zrus(okno); }
 
   // One window, not modal, behind Zobrazit -> Strom a hledání (Ctrl+T); the form keeps its size.
   void Menu() {

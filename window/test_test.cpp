@@ -1,24 +1,19 @@
 // The test window, driven as a person drives it: type into the fields, click the buttons, then
 // read the memos, the labels, the buttons' states and the pixels the picture shows. Message
 // boxes are caught and closed by a timer while the click that opened them is still running.
-#include "oknoTesty.h"
 #include "test.h"
+#include "oknoTesty.h"
 
 #include "nahodne.h"
 #include "pole.h"
 
-#include <QAbstractItemModel>
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -31,39 +26,12 @@ Q_DECLARE_METATYPE(tBod)
 Q_DECLARE_METATYPE(std::vector<tBod>)
 
 namespace {
+using testy::Radek;
+using testy::tChytacZprav;
+
 constexpr QRgb bila = qRgb(255, 255, 255);
 constexpr QRgb modra = qRgb(0, 0, 255);
 constexpr QRgb cervena = qRgb(255, 0, 0);
-
-// A message box seen while it was open.
-struct tZprava {
-  QString text;
-  QMessageBox::Icon ikona;
-  qsizetype tlacitek;
-};
-
-// While it lives, closes every modal message box as soon as it opens, with its OK button (as a
-// person would), and records what the box said.
-class tChytacZprav : public QObject {
-public:
-  tChytacZprav() {
-    connect(&casovac, &QTimer::timeout, this, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      zpravy.push_back({box->text(), box->icon(), box->buttons().size()});
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-        ok->click();
-      } else {
-        box->reject();
-      }
-    });
-    casovac.start(5);
-  }
-  QList<tZprava> zpravy;
-
-private:
-  QTimer casovac;
-};
 
 bool PodleKlice(tBod a, tBod b, int poradi) {
   return Porovnej(a, b, poradi == 1) < 0;
@@ -73,21 +41,6 @@ bool PodleKlice(tBod a, tBod b, int poradi) {
 std::optional<tPoradi> Poradi(int volba) {
   if (volba == 2) return std::nullopt;
   return volba == 1 ? podleY : podleX;
-}
-
-// "x:5, y:17" back to the point.
-bool CtiRadek(const QString& radek, tBod& bod) {
-  static const QRegularExpression tvar(QStringLiteral("^x:(-?\\d+), y:(-?\\d+)$"));
-  const QRegularExpressionMatch shoda = tvar.match(radek);
-  if (!shoda.hasMatch()) return false;
-  bool okX = false;
-  bool okY = false;
-  bod = {shoda.captured(1).toInt(&okX), shoda.captured(2).toInt(&okY)};
-  return okX && okY;
-}
-
-QString Radek(tBod bod) {
-  return QStringLiteral("x:%1, y:%2").arg(bod.x).arg(bod.y);
 }
 
 QStringList Radky(const std::vector<tBod>& body) {
@@ -101,85 +54,12 @@ QString Text(const std::vector<tBod>& body) {
 }
 } // namespace
 
-class TestOkna : public QObject {
+class TestOkna : public QObject, public testy::tOvladac {
   Q_OBJECT
 
 private:
   TForm1* okno = nullptr;
 
-  template <class T = QWidget> T* Prvek(const char* jmeno) const {
-    T* prvek = okno->findChild<T*>(QString::fromLatin1(jmeno));
-    if (prvek == nullptr) qFatal("the window has no control %s of that kind", jmeno);
-    return prvek;
-  }
-
-  // Replaces the text of a field by `text`, typed key by key.
-  void Napis(const char* pole, const QString& text) {
-    QWidget* prvek = Prvek(pole);
-    prvek->setFocus();
-    QTest::keyClick(prvek, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(prvek, Qt::Key_Backspace);
-    QTest::keyClicks(prvek, text);
-  }
-  void Napis(const char* pole, std::int32_t hodnota) { Napis(pole, QString::number(hodnota)); }
-  QString TextPole(const char* pole) const {
-    QWidget* prvek = Prvek(pole);
-    if (auto* cislo = qobject_cast<QSpinBox*>(prvek)) return cislo->text();
-    return qobject_cast<QLineEdit*>(prvek)->text();
-  }
-
-  void Klikni(const char* tlacitko) { QTest::mouseClick(Prvek(tlacitko), Qt::LeftButton); }
-  bool Povoleno(const char* tlacitko) const { return Prvek(tlacitko)->isEnabled(); }
-
-  // A click on the round indicator, where a radio button takes it whatever its caption's width.
-  void Zvol(int poradi) {
-    const char* jmena[] = {"RadioGroup1_0", "RadioGroup1_1", "RadioGroup1_2"};
-    QWidget* volba = Prvek(jmena[poradi]);
-    QTest::mouseClick(volba, Qt::LeftButton, {}, QPoint(6, volba->height() / 2));
-    if (!qobject_cast<QRadioButton*>(volba)->isChecked()) qFatal("%s not chosen", jmena[poradi]);
-  }
-
-  void PridejBod(tBod bod) {
-    Napis("SpinEditX", bod.x);
-    Napis("SpinEditY", bod.y);
-    Klikni("Button1");
-  }
-  void Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
-    Napis("MinX", x1);
-    Napis("MaxX", x2);
-    Napis("MinY", y1);
-    Napis("MaxY", y2);
-    Klikni("Button8");
-  }
-
-  QStringList Memo(const char* jmeno) const {
-    QAbstractItemModel* model = Prvek<QListView>(jmeno)->model();
-    QStringList radky;
-    for (int i = 0; i < model->rowCount(); ++i) radky << model->index(i, 0).data().toString();
-    return radky;
-  }
-  // The memo's lines read back as points ("Interval je prazdny" reads as none); a line of another
-  // shape gives a warning and no points.
-  std::vector<tBod> BodyMema(const char* jmeno) const {
-    std::vector<tBod> body;
-    const QStringList radky = Memo(jmeno);
-    if (radky == QStringList{"Interval je prazdny"}) return body;
-    for (const QString& radek : radky) {
-      tBod bod;
-      if (!CtiRadek(radek, bod)) {
-        qWarning("%s holds the line \"%s\"", jmeno, qPrintable(radek));
-        return {};
-      }
-      body.push_back(bod);
-    }
-    return body;
-  }
-  QString Popisek(const char* jmeno) const { return Prvek<QLabel>(jmeno)->text(); }
-
-  // What the picture shows on the screen.
-  QImage Obraz() const {
-    return Prvek("Image1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  }
   static qsizetype PocetPixelu(const QImage& obraz, QRgb barva) {
     qsizetype pocet = 0;
     for (int y = 0; y < obraz.height(); ++y)
@@ -197,15 +77,8 @@ private:
   }
 
 private slots:
-  void init() {
-    okno = new TForm1;
-    okno->show();
-    QVERIFY(QTest::qWaitForWindowExposed(okno));
-  }
-  void cleanup() {
-    delete okno;
-    okno = nullptr;
-  }
+  void init() { QVERIFY(Vytvor(okno)); }
+  void cleanup() { Zrus(okno); }
 
   void Okno() {
     QCOMPARE(okno->windowTitle(), QStringLiteral("2D Meridax - test util"));
