@@ -200,10 +200,3 @@ std::size_t ZivychVBazenech() noexcept {
   return 0;
 }
 #endif
-
-std::size_t PocetSadBazenu() noexcept {
-  std::size_t pocet = 0;
-  for (tSadaBazenu* t = vsechnySady.load(std::memory_order_acquire); t != nullptr; t = t->dalsi)
-    ++pocet;
-  return pocet;
-}

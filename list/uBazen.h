@@ -186,9 +186,6 @@ inline tSadaBazenu& MojeSada() {
 // a set again (the same one, unless another thread has taken it meanwhile). For a thread that
 // goes idle for a while.
 void OdlozBazeny() noexcept;
-// How many sets of pools there are: every thread that ever allocated made or took one, and a
-// thread that ends leaves its set to the next new thread.
-std::size_t PocetSadBazenu() noexcept;
 // Takes back into their pools the blocks returned on other threads to the calling thread's set
 // and to every set no thread holds; costs a few atomic operations a set when there are none.
 void VratCiziBloky() noexcept;

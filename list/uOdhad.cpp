@@ -55,12 +55,11 @@ std::uint64_t tOdhadPameti::Bajty() const {
   for (std::size_t i = 0; i < sdilene.size(); ++i) {
     desky += DeskyBazenu(sada.trvale[i], 8 * (i + 1), sdilene[i]);
     desky += DeskyBazenu(sada.kratke[i], 8 * (i + 1), kratke[i]);
-    trid += (sdilene[i] > 0) + (kratke[i] > 0);
+    trid += sdilene[i] > 0; // a parallel build makes no short-lived objects
   }
-  // Threads that have no pools yet make sets of their own, each of which may leave a slab of
-  // every class part full. (The room in the other sets is not taken off: it is theirs.)
-  const std::uint64_t novychSad = vlaken > PocetSadBazenu() ? vlaken - PocetSadBazenu() : 0;
-  desky += novychSad * trid * tBazen::velikostDesky;
+  // Every other thread of the build allocates from pools of its own, whose room is not the
+  // calling thread's: each may map a slab of every class it uses and leave it part full.
+  desky += std::uint64_t{vlaken - 1} * trid * tBazen::velikostDesky;
   // A new slab is mapped twice as large and trimmed to its alignment: one slab more, for that
   // moment.
   if (desky > 0) desky += tBazen::velikostDesky;

@@ -140,7 +140,9 @@ public:
   // its points and a bound on their distinct y come from one walk over the points in (x, y)
   // order: the list itself when it is in that order, otherwise a sorted copy of the points'
   // keys. The scratch memory this takes is at most `PomocnaPametOdhadu` bytes.
-  static tOdhadPameti Odhad(const tSeznam& seznam);
+  // `vlakna` as t2Stavba::vlakna: a build on several threads keeps pools and sort arrays of its
+  // own on each.
+  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;

@@ -190,7 +190,7 @@ std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
   return std::max(tStrom::PomocnaPametOdhadu(pocet), klice);
 }
 
-tOdhadPameti t2Strom::Odhad(const tSeznam& seznam) {
+tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
   tOdhadPameti odhad;
   odhad.Objekty<t2Strom>(1);
   if (seznam.JePrazdny()) return odhad; // an empty list is not even sorted
@@ -211,8 +211,16 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam) {
   behy.Konec();
   odhad += urovne.Konec();
   // A build shares its work out by nodes: no more threads take part than there are leaves.
-  odhad.NaVlaknech(static_cast<unsigned>(std::min<std::int64_t>(
-      PocetVlaken(0, seznam.DejPocet()), urovne.Listu())));
+  const auto vlaken = static_cast<unsigned>(
+      std::min<std::int64_t>(PocetVlaken(vlakna, seznam.DejPocet()), urovne.Listu()));
+  odhad.NaVlaknech(vlaken);
+  // A build on several threads sorts in two arrays of (key, element) pairs of its own, mapped
+  // in huge pages, beside the list's own sort arrays counted above.
+  if (vlaken > 1) {
+    constexpr std::uint64_t parBajtu = 2 * sizeof(std::uint64_t);
+    constexpr std::uint64_t velkaStranka = 2 * 1024 * 1024;
+    odhad.Halda(static_cast<std::uint64_t>(seznam.DejPocet()) * parBajtu + velkaStranka, 2);
+  }
   return odhad;
 }
 

@@ -128,16 +128,30 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   // The same points in (x, y) order: the estimate reads them without sorting. (Made before
   // either estimate: an estimate takes off the room the pools have left.)
   const std::unique_ptr<tSeznam> serazene = testy::NovySeznam(testy::SeradXY(body));
-  const std::uint64_t zeSerazeneho = t2Strom::Odhad(*serazene).Bajty();
+  const std::uint64_t zeSerazeneho = t2Strom::Odhad(*serazene, 1).Bajty();
   std::uint64_t odhad = 0;
-  const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam).Bajty(); });
+  const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam, 1).Bajty(); });
   EXPECT_EQ(odhad, zeSerazeneho);
   // The scratch the estimate says it takes, and the account's own bookkeeping.
   EXPECT_LE(pomocna, static_cast<std::int64_t>(t2Strom::PomocnaPametOdhadu(seznam.DejPocet())) +
                          testy::Zaokrouhleni(0));
 
+  // The build on every core: never above the estimate for it. (How far below depends on the
+  // room the worker threads' own pools have left from earlier builds in this process, so only
+  // the one-thread build below is held to a factor.)
+  {
+    tSeznam kopie;
+    testy::Napln(kopie, body);
+    const std::uint64_t odhadVsech = t2Strom::Odhad(kopie).Bajty();
+    std::unique_ptr<t2Strom> vsech;
+    const std::int64_t stavbaVsech =
+        testy::Spicka([&] { vsech = std::make_unique<t2Strom>(kopie); });
+    EXPECT_GE(static_cast<std::int64_t>(odhadVsech), stavbaVsech) << "on every core";
+  }
+
   std::unique_ptr<t2Strom> strom;
-  const std::int64_t stavba = testy::Spicka([&] { strom = std::make_unique<t2Strom>(seznam); });
+  const std::int64_t stavba = testy::Spicka(
+      [&] { strom = std::make_unique<t2Strom>(seznam, t2Stavba{.vlakna = 1, .prubeh = {}}); });
   RecordProperty("odhad", std::to_string(odhad));
   RecordProperty("stavba", std::to_string(stavba));
   EXPECT_GE(static_cast<std::int64_t>(odhad), stavba);
