@@ -51,15 +51,18 @@ std::uint64_t tOdhadPameti::Bajty() const {
 #ifndef BAZEN_VYPNUT
   std::uint64_t desky = 0;
   std::uint64_t trid = 0; // size classes in use
+  // On one thread the objects go into the calling thread's pools, room left first. On several,
+  // the calling thread only waits: the workers allocate from pools of their own, whose room is
+  // not counted, and each may leave a slab of every class it uses part full.
   const tSadaBazenu& sada = MojeSada();
+  const tBazen prazdny(8);
   for (std::size_t i = 0; i < sdilene.size(); ++i) {
-    desky += DeskyBazenu(sada.trvale[i], 8 * (i + 1), sdilene[i]);
-    desky += DeskyBazenu(sada.kratke[i], 8 * (i + 1), kratke[i]);
+    const std::uint64_t velikost = 8 * (i + 1);
+    desky += DeskyBazenu(vlaken > 1 ? prazdny : sada.trvale[i], velikost, sdilene[i]);
+    desky += DeskyBazenu(vlaken > 1 ? prazdny : sada.kratke[i], velikost, kratke[i]);
     trid += sdilene[i] > 0; // a parallel build makes no short-lived objects
   }
-  // Every other thread of the build allocates from pools of its own, whose room is not the
-  // calling thread's: each may map a slab of every class it uses and leave it part full.
-  desky += std::uint64_t{vlaken - 1} * trid * tBazen::velikostDesky;
+  if (vlaken > 1) desky += std::uint64_t{vlaken} * trid * tBazen::velikostDesky;
   // A new slab is mapped twice as large and trimmed to its alignment: one slab more, for that
   // moment.
   if (desky > 0) desky += tBazen::velikostDesky;
