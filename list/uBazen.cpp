@@ -89,13 +89,103 @@ void tBazen::OdeberZVolnych(tDeska* d) noexcept {
 }
 
 void tBazen::PrevezmiCizi() noexcept {
-  void* blok = cizi.exchange(nullptr, std::memory_order_acquire);
-  while (blok != nullptr) {
-    void* dalsi = *static_cast<void**>(blok); // Vrat writes over it
-    Vrat(blok);
-    blok = dalsi;
+  constexpr std::uintptr_t posun = (std::uintptr_t{1} << bituPosunu) - 1;
+  void* zaznam = cizi.exchange(nullptr, std::memory_order_acquire);
+  while (zaznam != nullptr) {
+    auto* slova = static_cast<std::uintptr_t*>(zaznam);
+    const std::uintptr_t dalsi = slova[0]; // Vrat and VratBeh write over it
+    if ((dalsi & znackaBehu) != 0) {
+      // A run: linked as VratBeh takes it once its first block links to the second again.
+      const std::uintptr_t popis = slova[1];
+      char* deska = reinterpret_cast<char*>(Deska(zaznam));
+      void* druhy = deska + (popis & posun);
+      void* posledni = deska + ((popis >> bituPosunu) & posun);
+      const auto pocet = static_cast<std::uint32_t>(popis >> (2 * bituPosunu));
+      slova[0] = reinterpret_cast<std::uintptr_t>(druhy);
+      VratBeh(zaznam, posledni, pocet, false);
+    } else {
+      Vrat(zaznam);
+    }
+    zaznam = reinterpret_cast<void*>(dalsi & ~znackaBehu);
   }
 }
+
+// What one thread has gathered for one pool of another thread's set: a chain of entries ready to
+// be handed over, and the run still open, which the next blocks of the same slab extend (a list's
+// elements and sentinels, the next list's, the nodes of a tree: whatever comes from one slab in
+// turn becomes one entry).
+struct tSberCizich {
+  tBazen* bazen = nullptr;
+  void* vrchol = nullptr; // the newest entry of the chain
+  void* dno = nullptr;    // its oldest
+  char* prvni = nullptr;  // the open run, its blocks linked through their first words
+  char* posledni = nullptr;
+  std::uint32_t vBehu = 0;
+  std::uint32_t vRetezu = 0; // blocks in the chain's entries
+  bool behy = false;         // the pool's blocks have room for a run's second word
+
+  static tBazen* Bazen(void* blok) noexcept { return tBazen::Deska(blok)->bazen; }
+  static bool TaDeska(void* a, void* b) noexcept { return tBazen::Deska(a) == tBazen::Deska(b); }
+
+  void Prirad(tBazen* b) noexcept {
+    bazen = b;
+    behy = b->velikost >= 2 * sizeof(void*);
+  }
+
+  // The entry of a run of `pocet` blocks of one slab, linked from `z` to `k`, or of one block,
+  // onto the chain.
+  void Pridej(char* z, char* k, std::uint32_t pocet) noexcept {
+    auto* slova = reinterpret_cast<std::uintptr_t*>(z);
+    const auto dalsi = reinterpret_cast<std::uintptr_t>(vrchol);
+    if (pocet == 1) {
+      slova[0] = dalsi;
+    } else {
+      const auto deska = reinterpret_cast<std::uintptr_t>(tBazen::Deska(z));
+      const std::uintptr_t druhy = slova[0] - deska;
+      const std::uintptr_t konec = reinterpret_cast<std::uintptr_t>(k) - deska;
+      slova[1] = druhy | (konec << tBazen::bituPosunu) |
+                 (std::uintptr_t{pocet} << (2 * tBazen::bituPosunu));
+      slova[0] = dalsi | tBazen::znackaBehu;
+    }
+    if (vrchol == nullptr) dno = z;
+    vrchol = z;
+  }
+
+  void UzavriBeh() noexcept {
+    if (vBehu > 0) Pridej(prvni, posledni, vBehu);
+    vRetezu += vBehu;
+    vBehu = 0;
+  }
+  std::uint32_t Bloku() const noexcept { return vRetezu + vBehu; }
+
+  // Blocks of one slab, linked from `z` to `k`.
+  void Sbirej(char* z, char* k, std::uint32_t pocet) noexcept {
+    if (!behy) {
+      // No room for a run's second word: one entry a block.
+      for (std::uint32_t i = 0; i < pocet; ++i) {
+        char* dalsi = *reinterpret_cast<char**>(z);
+        Pridej(z, z, 1);
+        z = dalsi;
+      }
+      vRetezu += pocet;
+    } else if (vBehu > 0 && TaDeska(z, prvni)) {
+      *reinterpret_cast<char**>(posledni) = z;
+      posledni = k;
+      vBehu += pocet;
+    } else {
+      UzavriBeh();
+      prvni = z;
+      posledni = k;
+      vBehu = pocet;
+    }
+  }
+
+  void Predej() noexcept {
+    UzavriBeh();
+    if (vrchol != nullptr) bazen->PredejCizi(vrchol, dno);
+    *this = tSberCizich{};
+  }
+};
 
 tSadaBazenu::tSadaBazenu()
     : trvale{tBazen(8, this),  tBazen(16, this), tBazen(24, this), tBazen(32, this),
@@ -112,14 +202,37 @@ std::mutex zamekSad; // for adding a set
 
 thread_local tSadaBazenu* naposledy = nullptr; // the set this thread held last
 
+// Whether the thread's end hands over what it has gathered (`odhlaseni` registered); once it has
+// ended, what is still returned on it is handed over at once.
+enum class tSberVlakna : unsigned char { neprihlasen, prihlasen, skoncil };
+constinit thread_local tSberVlakna stavSberu = tSberVlakna::neprihlasen;
+
 // Puts the set down when the thread ends, so that the next thread takes it over.
 struct tOdhlaseni {
   tOdhlaseni() = default;
   tOdhlaseni(const tOdhlaseni&) = delete;
   tOdhlaseni& operator=(const tOdhlaseni&) = delete;
-  ~tOdhlaseni() { OdlozBazeny(); }
+  ~tOdhlaseni() {
+    stavSberu = tSberVlakna::skoncil;
+    OdlozBazeny();
+  }
 };
 thread_local tOdhlaseni odhlaseni;
+
+// The blocks this thread gathers for other threads' pools, one place for each pool that its
+// address picks: two pools that pick the same place take turns, the one leaving handed over. A
+// drop returns to four or five pools of each set (elements, lists, nodes, leaves) and goes from
+// one set's parts to another's: the places are enough for the sets of a build on many cores
+// (14 KiB a thread).
+constexpr std::size_t mistSberu = 256;
+constinit thread_local tSberCizich sber[mistSberu];
+// Fibonacci hashing of the pool's address; the low bits, zero in every pool's address, are
+// dropped first, or pools a multiple of 8 bytes apart would share a few places.
+std::size_t MistoSberu(const tBazen* bazen) {
+  const auto adresa = reinterpret_cast<std::uintptr_t>(bazen) >> 3;
+  return static_cast<std::size_t>((adresa * std::uint64_t{0x9E3779B97F4A7C15}) >> 56);
+}
+static_assert(mistSberu == 256);
 
 bool Vezmi(tSadaBazenu& s) noexcept {
   bool drzena = false;
@@ -169,7 +282,44 @@ tSadaBazenu& PrihlasVlakno() {
   return *s;
 }
 
+namespace {
+[[gnu::noinline]] void SbirejPomalu(tSberCizich& s, tBazen* bazen, void* prvni, void* posledni,
+                                    std::uint32_t pocet) noexcept {
+  if (s.bazen != bazen) {
+    if (s.bazen != nullptr) s.Predej();
+    s.Prirad(bazen);
+  }
+  s.Sbirej(static_cast<char*>(prvni), static_cast<char*>(posledni), pocet);
+  if (stavSberu == tSberVlakna::neprihlasen) {
+    (void)&odhlaseni; // the first touch on this thread registers its destructor
+    stavSberu = tSberVlakna::prihlasen;
+  }
+  if (s.Bloku() >= ciziNaPredani || stavSberu == tSberVlakna::skoncil) s.Predej();
+}
+} // namespace
+
+void SbirejCizi(void* prvni, void* posledni, std::uint32_t pocet) noexcept {
+  tBazen* bazen = tSberCizich::Bazen(prvni);
+  tSberCizich& s = sber[MistoSberu(bazen)];
+  // The common case, kept short: more of the slab the open run is in, with room below the
+  // limit. An open run means a registered thread that has not ended.
+  if (s.bazen == bazen && s.vBehu > 0 && s.Bloku() + pocet < ciziNaPredani &&
+      tSberCizich::TaDeska(prvni, s.prvni)) {
+    *reinterpret_cast<void**>(s.posledni) = prvni;
+    s.posledni = static_cast<char*>(posledni);
+    s.vBehu += pocet;
+    return;
+  }
+  SbirejPomalu(s, bazen, prvni, posledni, pocet);
+}
+
+void PredejSebraneCizi() noexcept {
+  for (tSberCizich& s : sber)
+    if (s.bazen != nullptr) s.Predej();
+}
+
 void OdlozBazeny() noexcept {
+  PredejSebraneCizi();
   tSadaBazenu* s = mojeSada;
   if (s == nullptr) return;
   Prevezmi(*s);
@@ -178,6 +328,7 @@ void OdlozBazeny() noexcept {
 }
 
 void VratCiziBloky() noexcept {
+  PredejSebraneCizi();
   if (mojeSada != nullptr) Prevezmi(*mojeSada);
   for (tSadaBazenu* t = vsechnySady.load(std::memory_order_acquire); t != nullptr; t = t->dalsi) {
     if (t == mojeSada || t->drzena.load(std::memory_order_relaxed) || !Vezmi(*t)) continue;
