@@ -111,29 +111,18 @@ void tBazen::PrevezmiCizi() noexcept {
 }
 
 // What one thread has gathered for one pool of another thread's set: a chain of entries ready to
-// be handed over, and the run still open, which the next blocks of the same slab extend (a list's
-// elements and sentinels, the next list's, the nodes of a tree: whatever comes from one slab in
-// turn becomes one entry).
+// be handed over with one exchange.
 struct tSberCizich {
   tBazen* bazen = nullptr;
-  void* vrchol = nullptr; // the newest entry of the chain
-  void* dno = nullptr;    // its oldest
-  char* prvni = nullptr;  // the open run, its blocks linked through their first words
-  char* posledni = nullptr;
-  std::uint32_t vBehu = 0;
-  std::uint32_t vRetezu = 0; // blocks in the chain's entries
-  bool behy = false;         // the pool's blocks have room for a run's second word
+  void* vrchol = nullptr; // the newest entry
+  void* dno = nullptr;    // the oldest
+  std::uint32_t bloku = 0;
 
   static tBazen* Bazen(void* blok) noexcept { return tBazen::Deska(blok)->bazen; }
   static bool TaDeska(void* a, void* b) noexcept { return tBazen::Deska(a) == tBazen::Deska(b); }
+  static bool Behy(const tBazen* b) noexcept { return b->velikost >= 2 * sizeof(void*); }
 
-  void Prirad(tBazen* b) noexcept {
-    bazen = b;
-    behy = b->velikost >= 2 * sizeof(void*);
-  }
-
-  // The entry of a run of `pocet` blocks of one slab, linked from `z` to `k`, or of one block,
-  // onto the chain.
+  // The entry of a run of `pocet` blocks of one slab, linked from `z` to `k`, or of one block.
   void Pridej(char* z, char* k, std::uint32_t pocet) noexcept {
     auto* slova = reinterpret_cast<std::uintptr_t*>(z);
     const auto dalsi = reinterpret_cast<std::uintptr_t>(vrchol);
@@ -149,39 +138,10 @@ struct tSberCizich {
     }
     if (vrchol == nullptr) dno = z;
     vrchol = z;
-  }
-
-  void UzavriBeh() noexcept {
-    if (vBehu > 0) Pridej(prvni, posledni, vBehu);
-    vRetezu += vBehu;
-    vBehu = 0;
-  }
-  std::uint32_t Bloku() const noexcept { return vRetezu + vBehu; }
-
-  // Blocks of one slab, linked from `z` to `k`.
-  void Sbirej(char* z, char* k, std::uint32_t pocet) noexcept {
-    if (!behy) {
-      // No room for a run's second word: one entry a block.
-      for (std::uint32_t i = 0; i < pocet; ++i) {
-        char* dalsi = *reinterpret_cast<char**>(z);
-        Pridej(z, z, 1);
-        z = dalsi;
-      }
-      vRetezu += pocet;
-    } else if (vBehu > 0 && TaDeska(z, prvni)) {
-      *reinterpret_cast<char**>(posledni) = z;
-      posledni = k;
-      vBehu += pocet;
-    } else {
-      UzavriBeh();
-      prvni = z;
-      posledni = k;
-      vBehu = pocet;
-    }
+    bloku += pocet;
   }
 
   void Predej() noexcept {
-    UzavriBeh();
     if (vrchol != nullptr) bazen->PredejCizi(vrchol, dno);
     *this = tSberCizich{};
   }
@@ -219,20 +179,59 @@ struct tOdhlaseni {
 };
 thread_local tOdhlaseni odhlaseni;
 
-// The blocks this thread gathers for other threads' pools, one place for each pool that its
-// address picks: two pools that pick the same place take turns, the one leaving handed over. A
-// drop returns to four or five pools of each set (elements, lists, nodes, leaves) and goes from
-// one set's parts to another's: the places are enough for the sets of a build on many cores
-// (14 KiB a thread).
-constexpr std::size_t mistSberu = 256;
-constinit thread_local tSberCizich sber[mistSberu];
-// Fibonacci hashing of the pool's address; the low bits, zero in every pool's address, are
-// dropped first, or pools a multiple of 8 bytes apart would share a few places.
-std::size_t MistoSberu(const tBazen* bazen) {
-  const auto adresa = reinterpret_cast<std::uintptr_t>(bazen) >> 3;
-  return static_cast<std::size_t>((adresa * std::uint64_t{0x9E3779B97F4A7C15}) >> 56);
+// The blocks this thread gathers for other threads' pools. A block returned joins the open run of
+// its slab, which a place picked by the slab's address holds: a drop goes from the parts of one
+// node to those of another, made at another time, in another slab of the same pool (a tree's nodes
+// and lists are made level by level, and dropped from the root down), so a pool has a run open in
+// the slab of each level it is on. A run that ends (its place wanted by another slab, or long
+// enough) becomes an entry in the chain of its pool, which a place picked by the pool's address
+// holds; a chain long enough, or whose place another pool wants, is handed over. What a thread
+// holds back is bounded: at most `naBeh` blocks in each open run, `naRetez` in each chain.
+constexpr std::size_t mistBehu = 256;
+constexpr std::size_t mistRetezu = 64;
+constexpr std::uint32_t naBeh = 512;
+constexpr std::uint32_t naRetez = 1024;
+static_assert(naBeh < (std::uint32_t{1} << 22)); // a run's count in an entry
+
+struct tOtevrenyBeh {
+  char* prvni = nullptr; // its blocks linked through their first words
+  char* posledni = nullptr;
+  std::uint32_t pocet = 0;
+};
+constinit thread_local tOtevrenyBeh behy[mistBehu];
+constinit thread_local tSberCizich retezy[mistRetezu];
+
+// Fibonacci hashing: the high bits of the product, to which every bit of the address contributes.
+template <std::size_t mist> std::size_t Misto(std::uintptr_t klic) {
+  static_assert(mist == 256 || mist == 64);
+  constexpr unsigned bitu = mist == 256 ? 8 : 6;
+  return static_cast<std::size_t>((klic * std::uint64_t{0x9E3779B97F4A7C15}) >> (64 - bitu));
 }
-static_assert(mistSberu == 256);
+std::size_t MistoBehu(const void* blok) {
+  return Misto<mistBehu>(reinterpret_cast<std::uintptr_t>(blok) >> 21);
+}
+// The low bits are zero in every pool's address: dropped, or pools a multiple of 8 bytes apart
+// would share a few places.
+std::size_t MistoRetezu(const tBazen* bazen) {
+  return Misto<mistRetezu>(reinterpret_cast<std::uintptr_t>(bazen) >> 3);
+}
+
+// An entry onto its pool's chain.
+void DoRetezu(char* z, char* k, std::uint32_t pocet) noexcept {
+  tBazen* bazen = tSberCizich::Bazen(z);
+  tSberCizich& r = retezy[MistoRetezu(bazen)];
+  if (r.bazen != bazen) {
+    if (r.bazen != nullptr) r.Predej();
+    r.bazen = bazen;
+  }
+  r.Pridej(z, k, pocet);
+  if (r.bloku >= naRetez) r.Predej();
+}
+
+void UzavriBeh(tOtevrenyBeh& b) noexcept {
+  if (b.pocet > 0) DoRetezu(b.prvni, b.posledni, b.pocet);
+  b = tOtevrenyBeh{};
+}
 
 bool Vezmi(tSadaBazenu& s) noexcept {
   bool drzena = false;
@@ -283,39 +282,49 @@ tSadaBazenu& PrihlasVlakno() {
 }
 
 namespace {
-[[gnu::noinline]] void SbirejPomalu(tSberCizich& s, tBazen* bazen, void* prvni, void* posledni,
+[[gnu::noinline]] void SbirejPomalu(tOtevrenyBeh& b, void* prvni, void* posledni,
                                     std::uint32_t pocet) noexcept {
-  if (s.bazen != bazen) {
-    if (s.bazen != nullptr) s.Predej();
-    s.Prirad(bazen);
-  }
-  s.Sbirej(static_cast<char*>(prvni), static_cast<char*>(posledni), pocet);
   if (stavSberu == tSberVlakna::neprihlasen) {
     (void)&odhlaseni; // the first touch on this thread registers its destructor
     stavSberu = tSberVlakna::prihlasen;
   }
-  if (s.Bloku() >= ciziNaPredani || stavSberu == tSberVlakna::skoncil) s.Predej();
+  UzavriBeh(b);
+  auto* z = static_cast<char*>(prvni);
+  if (!tSberCizich::Behy(tSberCizich::Bazen(z))) {
+    // No room for a run's second word: one entry a block.
+    for (std::uint32_t i = 0; i < pocet; ++i) {
+      char* dalsi = *reinterpret_cast<char**>(z);
+      DoRetezu(z, z, 1);
+      z = dalsi;
+    }
+  } else if (pocet >= naBeh || stavSberu == tSberVlakna::skoncil) {
+    DoRetezu(z, static_cast<char*>(posledni), pocet);
+  } else {
+    b = {z, static_cast<char*>(posledni), pocet};
+    return;
+  }
+  if (stavSberu == tSberVlakna::skoncil) PredejSebraneCizi();
 }
 } // namespace
 
 void SbirejCizi(void* prvni, void* posledni, std::uint32_t pocet) noexcept {
-  tBazen* bazen = tSberCizich::Bazen(prvni);
-  tSberCizich& s = sber[MistoSberu(bazen)];
-  // The common case, kept short: more of the slab the open run is in, with room below the
-  // limit. An open run means a registered thread that has not ended.
-  if (s.bazen == bazen && s.vBehu > 0 && s.Bloku() + pocet < ciziNaPredani &&
-      tSberCizich::TaDeska(prvni, s.prvni)) {
-    *reinterpret_cast<void**>(s.posledni) = prvni;
-    s.posledni = static_cast<char*>(posledni);
-    s.vBehu += pocet;
+  tOtevrenyBeh& b = behy[MistoBehu(prvni)];
+  // The common case, kept short: more of the slab whose run is open, with room in the run. (An
+  // open run means a registered thread that has not ended.)
+  if (b.pocet > 0 && b.pocet + pocet <= naBeh && tSberCizich::TaDeska(prvni, b.prvni)) {
+    *reinterpret_cast<void**>(b.posledni) = prvni;
+    b.posledni = static_cast<char*>(posledni);
+    b.pocet += pocet;
     return;
   }
-  SbirejPomalu(s, bazen, prvni, posledni, pocet);
+  SbirejPomalu(b, prvni, posledni, pocet);
 }
 
 void PredejSebraneCizi() noexcept {
-  for (tSberCizich& s : sber)
-    if (s.bazen != nullptr) s.Predej();
+  for (tOtevrenyBeh& b : behy)
+    if (b.pocet > 0) UzavriBeh(b);
+  for (tSberCizich& r : retezy)
+    if (r.bazen != nullptr) r.Predej();
 }
 
 void OdlozBazeny() noexcept {

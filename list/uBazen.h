@@ -27,17 +27,20 @@
 // the threads of a parallel build never wait for each other and each fills slabs of its own. A
 // block may be returned on any thread. Returned on the thread that holds its pool's set, it goes
 // straight back (the fast path, unsynchronised, as on one thread). Returned on another thread, it
-// is gathered on the returning thread with the other blocks it returns to the same pool, the
-// neighbours of one slab in runs, and each gathering is handed over as one chain to its pool's
-// list of blocks from elsewhere (one atomic exchange for up to `ciziNaPredani` blocks, not one a
-// block: dropping a tree built on every core returns tens of millions of blocks this way). The
-// set's holder takes the chain back into the pool, a run at a time, when its pool next needs a
-// slab, or `VratCiziBloky` does, which any thread may call (the tree does when it is destroyed and
-// after a build); it hands over what the calling thread has gathered first. A thread may put its
-// set down while it is idle (`OdlozBazeny`), which hands over what it has gathered too, so that
-// another thread can take back the blocks returned to it; a thread's set is put down when the
-// thread ends, and the next new thread takes it over, slabs and all. Sets live as long as the
-// program. Blocks gathered and not yet handed over still count as live in their pools.
+// is gathered on the returning thread: the blocks of one slab that come back in turn make one run,
+// the runs of one pool one chain, and a chain is handed over to its pool's list of blocks from
+// elsewhere with one atomic exchange (for about a thousand blocks, not one a block: dropping a
+// tree built on every core returns tens of millions of blocks this way). What a thread holds back
+// so is bounded (a few hundred runs of at most 512 blocks, a chain of at most 1024 for each of
+// a few dozen pools). The set's holder takes a chain back into the pool, a run at a time, when its
+// pool next needs a slab, or `VratCiziBloky` does, which any thread may call (the tree does when it
+// is destroyed and after a build); it hands over what the calling thread has gathered first. A
+// thread may put its set down while it is idle (`OdlozBazeny`), which hands over what it has
+// gathered too, so that another thread can take back the blocks returned to it; a thread's set is
+// put down when the thread ends, and the next new thread takes it over, slabs and all. Sets live as
+// long as the program. Blocks gathered and not yet handed over still count as live in their
+// pools. The blocks of short-lived objects are not gathered: their pool's user is at work and
+// wants them back soon.
 //
 // Blocks never move: an object's address is stable for its whole life. A pool lives as long as
 // the program: it is never destroyed, so objects that outlive static destruction can still be
@@ -167,6 +170,10 @@ public:
   // A block of any pool of a set returned on any thread: straight back when the calling thread
   // holds the block's set, gathered for the pool's list of blocks from elsewhere otherwise.
   static void VratKamkoli(void* blok) noexcept;
+  // The same for a block of a pool of short-lived objects: from another thread it goes to its
+  // pool's list at once, not gathered, because its pool's user is at work and wants it back soon
+  // (the queue elements of a build on many threads), rather than mapping a slab meanwhile.
+  static void VratKratkyKamkoli(void* blok) noexcept;
   // The same for a run of blocks of one slab, linked as VratBeh takes them.
   static void VratBehKamkoli(void* prvni, void* posledni, std::uint32_t pocet,
                              bool souvisle) noexcept;
@@ -294,7 +301,7 @@ inline void* VezmiKratce(std::size_t velikost) {
   return MojeSada().kratke[(velikost - 1) / 8].Vezmi();
 }
 inline void VratKratce(void* blok) noexcept {
-  if (blok != nullptr) tBazen::VratKamkoli(blok);
+  if (blok != nullptr) tBazen::VratKratkyKamkoli(blok);
 }
 #else // the sanitizer watches every object on the general heap
 inline void* VezmiZBazenu(std::size_t velikost) {
@@ -326,6 +333,14 @@ inline void tBazen::VratKamkoli(void* blok) noexcept {
     SbirejCizi(blok, blok, 1);
 }
 
+inline void tBazen::VratKratkyKamkoli(void* blok) noexcept {
+  tDeska* d = Deska(blok);
+  if (d->sada == mojeSada)
+    d->bazen->Vrat(blok);
+  else
+    d->bazen->VratCizi(blok);
+}
+
 inline void tBazen::VratBehKamkoli(void* prvni, void* posledni, std::uint32_t pocet,
                                    bool souvisle) noexcept {
   tDeska* d = Deska(prvni);
@@ -335,9 +350,6 @@ inline void tBazen::VratBehKamkoli(void* prvni, void* posledni, std::uint32_t po
     SbirejCizi(prvni, posledni, pocet);
 }
 
-// How many blocks for one pool of another thread's set a thread gathers at most before it
-// hands them over.
-inline constexpr std::uint32_t ciziNaPredani = 1024;
 // Hands over every block the calling thread has gathered for other threads' pools; VratCiziBloky
 // and OdlozBazeny do it first, and a thread does it when it ends.
 void PredejSebraneCizi() noexcept;
