@@ -6,10 +6,18 @@
 #include <mutex>
 #include <new>
 
+std::atomic<long> bazenDesekDovoleno = -1;
+
 namespace {
 // A slab aligned to its size: map twice as much and give back the excess on both sides. Huge
 // pages, where the system has them, make the whole slab one page.
 void* Namapuj() {
+  long dovoleno = bazenDesekDovoleno.load(std::memory_order_relaxed);
+  do {
+    if (dovoleno == 0) throw std::bad_alloc();
+    if (dovoleno < 0) break;
+  } while (!bazenDesekDovoleno.compare_exchange_weak(dovoleno, dovoleno - 1,
+                                                     std::memory_order_relaxed));
   constexpr std::size_t v = tBazen::velikostDesky;
   void* p = mmap(nullptr, 2 * v, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();

@@ -112,21 +112,26 @@ public:
   };
   // Up to `nejvic` (at least 1) neighbouring blocks, all handed out: from the untouched end of the
   // current slab while it has any, even before the blocks returned to that slab (a run is made
-  // there without reading them); otherwise one block, as Vezmi gives it. So a caller that wants n
-  // blocks asks until it has them, and only the last request of a slab maps a new one. Throws
-  // std::bad_alloc, having handed out nothing, when the system has no more memory.
+  // there without reading them); one returned block of the current slab when it has no untouched
+  // end; otherwise from the next slab, chosen as Vezmi chooses it (one with returned blocks, the
+  // kept one, a new one only when every mapped slab is full). A run stops at its slab's end, so a
+  // caller that wants n blocks asks until it has them. Throws std::bad_alloc, having handed out
+  // nothing, when the system has no more memory.
   tRada VezmiRadu(std::size_t nejvic) {
-    tDeska* d = aktualni;
-    if (d != nullptr && d->vydano < kapacita) {
-      const std::size_t zbyva = kapacita - d->vydano;
-      const std::size_t k = nejvic < zbyva ? nejvic : zbyva;
-      void* zacatek = reinterpret_cast<char*>(d) + hlavicka + std::size_t{d->vydano} * velikost;
-      d->vydano += static_cast<std::uint32_t>(k);
-      d->zivych += static_cast<std::uint32_t>(k);
-      zivych.store(zivych.load(std::memory_order_relaxed) + k, std::memory_order_relaxed);
-      return {zacatek, k};
+    for (;;) {
+      tDeska* d = aktualni;
+      if (d != nullptr && d->vydano < kapacita) {
+        const std::size_t zbyva = kapacita - d->vydano;
+        const std::size_t k = nejvic < zbyva ? nejvic : zbyva;
+        void* zacatek = reinterpret_cast<char*>(d) + hlavicka + std::size_t{d->vydano} * velikost;
+        d->vydano += static_cast<std::uint32_t>(k);
+        d->zivych += static_cast<std::uint32_t>(k);
+        zivych.store(zivych.load(std::memory_order_relaxed) + k, std::memory_order_relaxed);
+        return {zacatek, k};
+      }
+      if (d != nullptr && d->volne != nullptr) return {Vezmi(), 1};
+      DalsiDeska();
     }
-    return {Vezmi(), 1};
   }
 
   // Returns a block taken from this pool, on the thread that uses the pool.
@@ -402,6 +407,11 @@ private:
   std::uint32_t pocet = 0;
   bool souvisle = true;
 };
+
+// Slabs the pools may still map before the next mapping fails with std::bad_alloc, as if the
+// system had no more memory; -1 (the default): no limit. For the tests of running out of memory
+// half-way through a run of blocks, which the general heap's failing allocator cannot reach.
+extern std::atomic<long> bazenDesekDovoleno;
 
 // Blocks handed out by all the pools of every set together and not yet returned (0 when the
 // pools are off), after VratCiziBloky; lets a test see that nothing pooled was left behind. Exact
