@@ -361,7 +361,8 @@ void PredejSebraneCizi() noexcept;
 
 // Blocks of `velikost` bytes returned one after another, as a list's destructor returns its
 // elements: the blocks of one slab that come one after another go back as one run (VratBeh or
-// the gathering for another thread's pool) when a block of another slab comes, or at the end.
+// the gathering for another thread's pool) when a block of another slab comes, when a run of
+// neighbours in address order meets a block that does not follow, or at the end.
 // Each block must be a block of the pools (VezmiZBazenu or VezmiRadu of that size), and is the
 // returner's to write into from the moment it is returned: its first word links the run.
 template <std::size_t velikost> class tVraceniBehu {
@@ -378,9 +379,12 @@ public:
     ::operator delete(blok);
 #else
     auto* b = static_cast<char*>(blok);
-    if (pocet > 0 && Deska(b) == Deska(prvni)) {
+    // A run of neighbours ends where they do, so that it can go back by moving its slab's
+    // untouched end; blocks in no such order make one run for their whole slab.
+    const bool soused = b == posledni + velikost;
+    if (pocet > 0 && Deska(b) == Deska(prvni) && (soused || !souvisle || pocet == 1)) {
       *reinterpret_cast<void**>(posledni) = b;
-      souvisle = souvisle && b == posledni + velikost;
+      souvisle = souvisle && soused;
       posledni = b;
       ++pocet;
       return;
