@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Where t2Strom's time goes: perf samples of its build, its small queries and its large queries,
-# each a steady load of its own (t2strom_profile), over one of peer_bench's point sets.
+# Where t2Strom's time goes: perf samples of its build, its drop, its small queries and its large
+# queries, each a steady load of its own (t2strom_profile), over one of peer_bench's point sets.
 #
 #   bash bench/profil.sh [set] [seconds]      e.g. bash bench/profil.sh uniform/1000000 10
 #
@@ -8,7 +8,8 @@
 # hardware counters are not available, as in most virtual machines. Builds its own tree,
 # build/profile: release flags plus frame pointers and debug symbols for the call chains.
 # Prints, per phase, the self time of each function and the inclusive time of each function,
-# both as a share of the measured work only (not the making of the input, not the destruction).
+# both as a share of the measured work only (not the making of the input; the destruction only in
+# the drop phase).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sada=${1:-uniform/1000000}
@@ -22,8 +23,12 @@ cmake --build "$build" --target t2strom_profile >/dev/null
 
 docasne=$(mktemp -d)
 trap 'rm -rf "$docasne"' EXIT
-for faze in build small large; do
-  if [ "$faze" = build ]; then rodic=ProfilStavby; else rodic=ProfilDotazu; fi
+for faze in build drop small large; do
+  case "$faze" in
+  build) rodic=ProfilStavby ;;
+  drop) rodic=ProfilZahozeni ;;
+  *) rodic=ProfilDotazu ;;
+  esac
   echo "=== $faze, $sada: $("$build/bench/t2strom_profile" "$faze" "$sada" 1)"
   perf record -q -e cpu-clock -F 2000 -g -o "$docasne/$faze.data" \
     "$build/bench/t2strom_profile" "$faze" "$sada" "$sekund" >/dev/null
@@ -32,6 +37,6 @@ for faze in build small large; do
     perf report -i "$docasne/$faze.data" --stdio "$pohled" --sort sym --parent "$rodic" -x \
       --percentage relative -g none --percent-limit 2 2>/dev/null |
       grep -v '^#' | grep -v '^$' | grep -Ev '\] (main|__libc_start_call_main|\(anonymous namespace\)::Profil\w+) ' |
-      sed -E 's/ +\(anonymous namespace\)::Profil(Stavby|Dotazu)$//'
+      sed -E 's/ +\(anonymous namespace\)::Profil(Stavby|Zahozeni|Dotazu)$//'
   done
 done

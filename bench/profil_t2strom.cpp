@@ -1,9 +1,11 @@
 // A steady load on one part of t2Strom, for a sampling profiler:
 //
-//   t2strom_profile build|small|large [set] [seconds]
+//   t2strom_profile build|drop|small|large [set] [seconds]
 //
-// `build` builds the tree over the set's points again and again; `small` and `large` build it
-// once and then cycle through the benchmark's query rectangles. The set is named as in
+// `build` builds the tree over the set's points again and again; `drop` builds it too, and
+// measures only its destruction (a tree built on every core is dropped on the one thread that
+// holds it, as the window's "Vytvoř strom" drops the tree it replaces); `small` and `large` build
+// it once and then cycle through the benchmark's query rectangles. The set is named as in
 // peer_bench (uniform/1000000, the default; grid100/100000, ...); the load runs for the given
 // seconds (default 10) after the set is made. bench/profil.sh runs it under perf.
 #include "nas_strom.h"
@@ -25,6 +27,10 @@ using tHodiny = std::chrono::steady_clock;
   return std::make_unique<tNasStrom>(vstup);
 }
 
+[[gnu::noinline]] void ProfilZahozeni(std::unique_ptr<tNasStrom>& strom) {
+  strom.reset();
+}
+
 void Stavej(const tData& d, double sekund) {
   const auto konec = tHodiny::now() + std::chrono::duration<double>(sekund);
   int stavby = 0;
@@ -37,6 +43,21 @@ void Stavej(const tData& d, double sekund) {
     ++stavby;
   }
   std::printf("%d builds, %.1f ms each\n", stavby, 1e3 * cas / stavby);
+}
+
+void Zahazuj(const tData& d, double sekund) {
+  const auto konec = tHodiny::now() + std::chrono::duration<double>(sekund);
+  int zahozeni = 0;
+  double cas = 0;
+  while (zahozeni == 0 || tHodiny::now() < konec) {
+    tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
+    std::unique_ptr<tNasStrom> strom = std::make_unique<tNasStrom>(vstup);
+    const auto zacatek = tHodiny::now();
+    ProfilZahozeni(strom);
+    cas += std::chrono::duration<double>(tHodiny::now() - zacatek).count();
+    ++zahozeni;
+  }
+  std::printf("%d drops, %.1f ms each\n", zahozeni, 1e3 * cas / zahozeni);
 }
 
 [[gnu::noinline]] void ProfilDotazu(tNasStrom& strom, const std::vector<tObdelnik>& obdelniky,
@@ -63,8 +84,9 @@ int main(int argc, char** argv) {
   const tSada* sada = nullptr;
   for (const tSada& s : Sady())
     if (JmenoSady(s) == jmeno) sada = &s;
-  if ((faze != "build" && faze != "small" && faze != "large") || sada == nullptr || !(sekund > 0)) {
-    std::fprintf(stderr, "usage: %s build|small|large [set] [seconds]\nsets:", argv[0]);
+  if ((faze != "build" && faze != "drop" && faze != "small" && faze != "large") ||
+      sada == nullptr || !(sekund > 0)) {
+    std::fprintf(stderr, "usage: %s build|drop|small|large [set] [seconds]\nsets:", argv[0]);
     for (const tSada& s : Sady()) std::fprintf(stderr, " %s", JmenoSady(s).c_str());
     std::fprintf(stderr, "\n");
     return 2;
@@ -73,6 +95,8 @@ int main(int argc, char** argv) {
   const tData d = VytvorData(*sada, false);
   if (faze == "build") {
     Stavej(d, sekund);
+  } else if (faze == "drop") {
+    Zahazuj(d, sekund);
   } else {
     tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
     tNasStrom strom(vstup);

@@ -15,16 +15,32 @@
 // its blocks comes back, and is filled before any new slab is mapped: a new slab is mapped only
 // when every mapped slab is full.
 //
+// Runs: a list that knows how many elements it is about to make takes their blocks as runs of
+// neighbours (`VezmiRadu`: the untouched end of the current slab, no returned block read), and a
+// list that is destroyed returns its elements run by run (`tVraceniBehu`): the blocks of one slab
+// that come one after another go back together, their slab's and pool's counts changed once. A
+// run that is the last thing cut from its slab's untouched end goes back by moving that end back,
+// without a block being written: a query's result released before the next query leaves the slab
+// as it found it.
+//
 // Threads: every thread that allocates holds a set of pools of its own (`tSadaBazenu`), so that
 // the threads of a parallel build never wait for each other and each fills slabs of its own. A
 // block may be returned on any thread. Returned on the thread that holds its pool's set, it goes
-// straight back (the fast path, unsynchronised, as on one thread); returned on another thread, it
-// is pushed onto its pool's list of blocks from elsewhere (one atomic exchange) and taken back
-// into the pool by the set's holder, when its pool next needs a slab, or by `VratCiziBloky`,
-// which any thread may call (the tree does when it is destroyed and after a build). A thread may
-// put its set down while it is idle (`OdlozBazeny`), so that another thread can take back the
-// blocks returned to it; a thread's set is put down when the thread ends, and the next new thread
-// takes it over, slabs and all. Sets live as long as the program.
+// straight back (the fast path, unsynchronised, as on one thread). Returned on another thread, it
+// is gathered on the returning thread: the blocks of one slab that come back in turn make one run,
+// the runs of one pool one chain, and a chain is handed over to its pool's list of blocks from
+// elsewhere with one atomic exchange (for about a thousand blocks, not one a block: dropping a
+// tree built on every core returns tens of millions of blocks this way). What a thread holds back
+// so is bounded (a few hundred runs of at most 512 blocks, a chain of at most 1024 for each of
+// a few dozen pools). The set's holder takes a chain back into the pool, a run at a time, when its
+// pool next needs a slab, or `VratCiziBloky` does, which any thread may call (the tree does when it
+// is destroyed and after a build); it hands over what the calling thread has gathered first. A
+// thread may put its set down while it is idle (`OdlozBazeny`), which hands over what it has
+// gathered too, so that another thread can take back the blocks returned to it; a thread's set is
+// put down when the thread ends, and the next new thread takes it over, slabs and all. Sets live as
+// long as the program. Blocks gathered and not yet handed over still count as live in their
+// pools. The blocks of short-lived objects are not gathered: their pool's user is at work and
+// wants them back soon.
 //
 // Blocks never move: an object's address is stable for its whole life. A pool lives as long as
 // the program: it is never destroyed, so objects that outlive static destruction can still be
@@ -89,6 +105,35 @@ public:
     return Vezmi();
   }
 
+  // A run of neighbouring blocks in address order.
+  struct tRada {
+    void* zacatek;
+    std::size_t pocet;
+  };
+  // Up to `nejvic` (at least 1) neighbouring blocks, all handed out: from the untouched end of the
+  // current slab while it has any, even before the blocks returned to that slab (a run is made
+  // there without reading them); one returned block of the current slab when it has no untouched
+  // end; otherwise from the next slab, chosen as Vezmi chooses it (one with returned blocks, the
+  // kept one, a new one only when every mapped slab is full). A run stops at its slab's end, so a
+  // caller that wants n blocks asks until it has them. Throws std::bad_alloc, having handed out
+  // nothing, when the system has no more memory.
+  tRada VezmiRadu(std::size_t nejvic) {
+    for (;;) {
+      tDeska* d = aktualni;
+      if (d != nullptr && d->vydano < kapacita) {
+        const std::size_t zbyva = kapacita - d->vydano;
+        const std::size_t k = nejvic < zbyva ? nejvic : zbyva;
+        void* zacatek = reinterpret_cast<char*>(d) + hlavicka + std::size_t{d->vydano} * velikost;
+        d->vydano += static_cast<std::uint32_t>(k);
+        d->zivych += static_cast<std::uint32_t>(k);
+        zivych.store(zivych.load(std::memory_order_relaxed) + k, std::memory_order_relaxed);
+        return {zacatek, k};
+      }
+      if (d != nullptr && d->volne != nullptr) return {Vezmi(), 1};
+      DalsiDeska();
+    }
+  }
+
   // Returns a block taken from this pool, on the thread that uses the pool.
   void Vrat(void* blok) noexcept {
     tDeska* d = Deska(blok);
@@ -99,21 +144,44 @@ public:
     if (d->zivych == 0 || (d != aktualni && !d->meziVolnymi)) VratDoDesky(d);
   }
 
+  // Returns `pocet` blocks of one slab of this pool, on the thread that uses the pool, in one
+  // step: each links to the next through its first word, from `prvni` to `posledni` (whose first
+  // word is overwritten). They are handed out again in that order. `souvisle`: the blocks are
+  // the neighbours from `prvni` to `posledni` in address order; if they were the last cut from
+  // the slab's untouched end, that end moves back over them instead.
+  void VratBeh(void* prvni, void* posledni, std::uint32_t pocet, bool souvisle) noexcept {
+    tDeska* d = Deska(prvni);
+    const char* konec = reinterpret_cast<char*>(d) + hlavicka + std::size_t{d->vydano} * velikost;
+    if (souvisle && static_cast<char*>(posledni) + velikost == konec)
+      d->vydano -= pocet;
+    else {
+      *static_cast<void**>(posledni) = d->volne;
+      d->volne = prvni;
+    }
+    d->zivych -= pocet;
+    zivych.store(zivych.load(std::memory_order_relaxed) - pocet, std::memory_order_relaxed);
+    if (d->zivych == 0 || (d != aktualni && !d->meziVolnymi)) VratDoDesky(d);
+  }
+
   // Returns a block taken from this pool, on any thread: it waits in a list of its own until the
-  // pool's user takes it back (PrevezmiCizi). Lock-free.
+  // pool's user takes it back (PrevezmiCizi). Lock-free, one atomic exchange.
   void VratCizi(void* blok) noexcept {
-    void* prvni = cizi.load(std::memory_order_relaxed);
-    do {
-      *static_cast<void**>(blok) = prvni;
-    } while (!cizi.compare_exchange_weak(prvni, blok, std::memory_order_release,
-                                         std::memory_order_relaxed));
+    *static_cast<void**>(blok) = nullptr; // an entry of one block
+    PredejCizi(blok, blok);
   }
   // Takes back the blocks returned on other threads; on the thread that uses the pool.
   void PrevezmiCizi() noexcept;
 
   // A block of any pool of a set returned on any thread: straight back when the calling thread
-  // holds the block's set, through the pool's list of blocks from elsewhere otherwise.
+  // holds the block's set, gathered for the pool's list of blocks from elsewhere otherwise.
   static void VratKamkoli(void* blok) noexcept;
+  // The same for a block of a pool of short-lived objects: from another thread it goes to its
+  // pool's list at once, not gathered, because its pool's user is at work and wants it back soon
+  // (the queue elements of a build on many threads), rather than mapping a slab meanwhile.
+  static void VratKratkyKamkoli(void* blok) noexcept;
+  // The same for a run of blocks of one slab, linked as VratBeh takes them.
+  static void VratBehKamkoli(void* prvni, void* posledni, std::uint32_t pocet,
+                             bool souvisle) noexcept;
 
   // The block size for objects of `velikost` bytes: the next multiple of 8.
   static constexpr std::size_t Zaokrouhli(std::size_t velikost) { return (velikost + 7) / 8 * 8; }
@@ -147,6 +215,27 @@ private:
   void DalsiDeska();
   void VratDoDesky(tDeska* deska) noexcept;
   void OdeberZVolnych(tDeska* deska) noexcept;
+
+  // The list of blocks from elsewhere holds chains of entries. An entry is one block, or a run
+  // of blocks of one slab (pools of 16 bytes or more): the first word of its first block holds
+  // the next entry, its lowest bit set for a run; the second word of a run's first block, its
+  // second block, its last block (both as offsets in the slab) and its count. The blocks after
+  // the first link to the next through their first words, as VratBeh takes them.
+  static constexpr std::uintptr_t znackaBehu = 1;
+  static constexpr unsigned bituPosunu = 21; // an offset within a slab
+  static_assert(velikostDesky == std::size_t{1} << bituPosunu);
+  // Pushes the chain of entries from `prvni` to `posledni` (whose next is overwritten, its mark
+  // kept).
+  void PredejCizi(void* prvni, void* posledni) noexcept {
+    void* bylo = cizi.load(std::memory_order_relaxed);
+    auto* slovo = static_cast<std::uintptr_t*>(posledni);
+    const std::uintptr_t znacka = *slovo & znackaBehu;
+    do {
+      *slovo = reinterpret_cast<std::uintptr_t>(bylo) | znacka;
+    } while (!cizi.compare_exchange_weak(bylo, prvni, std::memory_order_release,
+                                         std::memory_order_relaxed));
+  }
+  friend struct tSberCizich;
 
   std::size_t velikost;
   std::uint32_t kapacita;
@@ -204,16 +293,25 @@ inline void VratDoBazenu(void* blok, std::size_t velikost) noexcept {
   else
     ::operator delete(blok);
 }
+// Up to `nejvic` (at least 1) neighbouring blocks for objects of `velikost` bytes (at most
+// nejvetsiVBazenu), as tBazen::VezmiRadu gives them; each is returned as VezmiZBazenu's are.
+inline tBazen::tRada VezmiRaduZBazenu(std::size_t velikost, std::size_t nejvic) {
+  return MojeSada().trvale[(velikost - 1) / 8].VezmiRadu(nejvic);
+}
 // The same for objects that live briefly, at most nejvetsiVBazenu bytes.
 inline void* VezmiKratce(std::size_t velikost) {
   return MojeSada().kratke[(velikost - 1) / 8].Vezmi();
 }
 inline void VratKratce(void* blok) noexcept {
-  if (blok != nullptr) tBazen::VratKamkoli(blok);
+  if (blok != nullptr) tBazen::VratKratkyKamkoli(blok);
 }
 #else // the sanitizer watches every object on the general heap
 inline void* VezmiZBazenu(std::size_t velikost) {
   return ::operator new(velikost);
+}
+// One object at a time, so that every one is an allocation of its own.
+inline tBazen::tRada VezmiRaduZBazenu(std::size_t velikost, std::size_t /*nejvic*/) {
+  return {::operator new(velikost), 1};
 }
 inline void VratDoBazenu(void* blok, std::size_t) noexcept {
   ::operator delete(blok);
@@ -226,13 +324,95 @@ inline void VratKratce(void* blok) noexcept {
 }
 #endif
 
+// A block or a run of blocks of one slab of another thread's set, gathered on this thread.
+void SbirejCizi(void* prvni, void* posledni, std::uint32_t pocet) noexcept;
+
 inline void tBazen::VratKamkoli(void* blok) noexcept {
+  tDeska* d = Deska(blok);
+  if (d->sada == mojeSada)
+    d->bazen->Vrat(blok);
+  else
+    SbirejCizi(blok, blok, 1);
+}
+
+inline void tBazen::VratKratkyKamkoli(void* blok) noexcept {
   tDeska* d = Deska(blok);
   if (d->sada == mojeSada)
     d->bazen->Vrat(blok);
   else
     d->bazen->VratCizi(blok);
 }
+
+inline void tBazen::VratBehKamkoli(void* prvni, void* posledni, std::uint32_t pocet,
+                                   bool souvisle) noexcept {
+  tDeska* d = Deska(prvni);
+  if (d->sada == mojeSada)
+    d->bazen->VratBeh(prvni, posledni, pocet, souvisle);
+  else
+    SbirejCizi(prvni, posledni, pocet);
+}
+
+// Hands over every block the calling thread has gathered for other threads' pools; VratCiziBloky
+// and OdlozBazeny do it first, and a thread does it when it ends.
+void PredejSebraneCizi() noexcept;
+
+// Blocks of `velikost` bytes returned one after another, as a list's destructor returns its
+// elements: the blocks of one slab that come one after another go back as one run (VratBeh or
+// the gathering for another thread's pool) when a block of another slab comes, when a run of
+// neighbours in address order meets a block that does not follow, or at the end.
+// Each block must be a block of the pools (VezmiZBazenu or VezmiRadu of that size), and is the
+// returner's to write into from the moment it is returned: its first word links the run.
+template <std::size_t velikost> class tVraceniBehu {
+  static_assert(velikost % 8 == 0 && velikost >= 16 && velikost <= nejvetsiVBazenu);
+
+public:
+  tVraceniBehu() = default;
+  tVraceniBehu(const tVraceniBehu&) = delete;
+  tVraceniBehu& operator=(const tVraceniBehu&) = delete;
+  ~tVraceniBehu() { Uzavri(); }
+
+  void Vrat(void* blok) noexcept {
+#ifdef BAZEN_VYPNUT
+    ::operator delete(blok);
+#else
+    auto* b = static_cast<char*>(blok);
+    // A run of neighbours ends where they do, so that it can go back by moving its slab's
+    // untouched end; blocks in no such order make one run for their whole slab.
+    const bool soused = b == posledni + velikost;
+    if (pocet > 0 && Deska(b) == Deska(prvni) && (soused || !souvisle || pocet == 1)) {
+      *reinterpret_cast<void**>(posledni) = b;
+      souvisle = souvisle && soused;
+      posledni = b;
+      ++pocet;
+      return;
+    }
+    Uzavri();
+    prvni = posledni = b;
+    pocet = 1;
+    souvisle = true;
+#endif
+  }
+
+  // Returns the run gathered so far.
+  void Uzavri() noexcept {
+    if (pocet > 0) tBazen::VratBehKamkoli(prvni, posledni, pocet, souvisle);
+    pocet = 0;
+  }
+
+private:
+  static std::uintptr_t Deska(const char* b) {
+    return reinterpret_cast<std::uintptr_t>(b) & ~(std::uintptr_t{tBazen::velikostDesky} - 1);
+  }
+  char* prvni = nullptr;
+  char* posledni = nullptr;
+  std::uint32_t pocet = 0;
+  bool souvisle = true;
+};
+
+// Slabs the pools may still map before the next mapping fails with std::bad_alloc, as if the
+// system had no more memory; -1 (the default): no limit. For the tests of running out of memory
+// half-way through a run of blocks, which the general heap's failing allocator cannot reach.
+extern std::atomic<long> bazenDesekDovoleno;
 
 // Blocks handed out by all the pools of every set together and not yet returned (0 when the
 // pools are off), after VratCiziBloky; lets a test see that nothing pooled was left behind. Exact

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace seznam_detail {
@@ -145,14 +146,19 @@ tSeznam::tSeznam()
 }
 
 tSeznam::~tSeznam() {
+  // The elements are the pool's blocks (operator new of tPrvek) and need no destructor: they go
+  // back run by run, the neighbours of one slab together. The sentinels last, the head first:
+  // made one after the other just before a query's copies, they then go back as one run too.
+  static_assert(std::is_trivially_destructible_v<tPrvek>);
+  tVraceniBehu<tBazen::Zaokrouhli(sizeof(tPrvek))> vraceni;
   tPrvek* p = hlava->dalsi;
   while (p != ocas) {
-    tPrvek* dalsi = p->dalsi;
-    delete p;
+    tPrvek* dalsi = p->dalsi; // read before the block is the pool's again
+    vraceni.Vrat(p);
     p = dalsi;
   }
-  delete hlava;
-  delete ocas;
+  vraceni.Vrat(hlava);
+  vraceni.Vrat(ocas);
 }
 
 void tSeznam::Pripoj(tSeznam* jiny) {

@@ -29,6 +29,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 // A check that stays on in release builds: a broken precondition must stop the program, never
@@ -198,6 +199,15 @@ public:
   // that keeps this list's end in a register: the loop of a report copying thousands of points.
   // `od` must be an element of another list.
   template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
+  // Appends copies of the points of exactly `kolik` elements from `od` on, following `dalsi`;
+  // they must all stand before the tail sentinel of their list. The cursor moves onto the last
+  // copy; returns the last element copied, or null when `kolik` is 0. Knowing the count, it takes
+  // the copies' blocks from the pool as runs of neighbours (tBazen::VezmiRadu) instead of one at a
+  // time. Throws std::overflow_error before making anything if the count would pass INT32_MAX;
+  // when memory runs out on the way, the copies made so far stay linked at the end of the list,
+  // the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element of
+  // another list.
+  tPrvek* PridejKopie(tPrvek* od, std::int32_t kolik);
 
   // What a new list of `pocet` points takes: the list, its sentinels and its elements.
   static tOdhadPameti OdhadSeznamu(std::int64_t pocet);
@@ -257,6 +267,42 @@ template <class Podminka> tPrvek* tSeznam::PridejKopie(tPrvek* od, Podminka dal)
       posledni = novy;
       ++n;
       zdroj = e;
+    }
+  } catch (...) {
+    uzavri();
+    throw;
+  }
+  uzavri();
+  return zdroj;
+}
+
+inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
+  SEZNAM_OVER(od != nullptr && kolik >= 0);
+  if (kolik > std::numeric_limits<std::int32_t>::max() - pocet) PrilisMnoho();
+  tPrvek* posledni = ocas->predchozi;
+  tPrvek* zdroj = nullptr;
+  tPrvek* e = od;
+  std::int32_t zbyva = kolik;
+  // Closes the chain appended so far: at the end, and when a run cannot be had on the way.
+  auto uzavri = [&] {
+    posledni->dalsi = ocas;
+    ocas->predchozi = posledni;
+    if (zdroj != nullptr) aktualni = posledni;
+    pocet += kolik - zbyva;
+  };
+  try {
+    while (zbyva > 0) {
+      const tBazen::tRada rada = VezmiRaduZBazenu(sizeof(tPrvek), static_cast<std::size_t>(zbyva));
+      auto* novy = static_cast<tPrvek*>(rada.zacatek);
+      for (tPrvek* const konec = novy + rada.pocet; novy != konec; ++novy) {
+        // The tail sentinel is the one element without a successor.
+        SEZNAM_OVER(e->dalsi != nullptr);
+        posledni->dalsi = ::new (static_cast<void*>(novy)) tPrvek{posledni, nullptr, e->bod};
+        posledni = novy;
+        zdroj = e;
+        e = e->dalsi;
+      }
+      zbyva -= static_cast<std::int32_t>(rada.pocet);
     }
   } catch (...) {
     uzavri();

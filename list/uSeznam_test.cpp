@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <new>
 #include <random>
 #include <set>
 #include <vector>
@@ -214,6 +216,107 @@ TEST(PridejKopie, KopirujeDokudPlatiANeprejdeKonec) {
   EXPECT_EQ(b, (tBod{4, 4}));
   EXPECT_EQ(Body(nic), (std::vector<tBod>{{4, 4}}));
   EXPECT_EQ(Body(zdroj).size(), 4u); // the source is only read
+}
+
+// A counted copy: exactly that many elements from the one given, appended behind what the list
+// holds (the earlier test shows the appending), the cursor on the last copy, the last element
+// copied returned; nothing for a count of 0.
+// With the pools on, the copies of a list just made are neighbours in memory, and a list of the
+// same length made after it is gone takes the very same blocks again, in the same order.
+TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
+  const std::uint32_t seme = 77;
+  SCOPED_TRACE(testing::Message() << "seed " << seme);
+  std::mt19937 gen(seme);
+  std::uniform_int_distribution<std::int32_t> d(MIN, MAX);
+  std::vector<tBod> body(5000);
+  for (tBod& b : body) b = {d(gen), d(gen)};
+  tSeznam zdroj;
+  Napln(zdroj, body);
+  const std::vector<tPrvek*> e = Prvky(zdroj);
+
+  tSeznam nic;
+  Napln(nic, {{4, 4}});
+  EXPECT_EQ(nic.PridejKopie(e[0], std::int32_t{0}), nullptr);
+  EXPECT_EQ(Body(nic), (std::vector<tBod>{{4, 4}}));
+  tBod b{};
+  nic.AktualniBod(b);
+  EXPECT_EQ(b, (tBod{4, 4}));
+
+  std::vector<const tBod*> adresy;
+  for (int kolo = 0; kolo < 2; ++kolo) {
+    SCOPED_TRACE(testing::Message() << "round " << kolo);
+    tSeznam cil;
+    // In two calls, as a query gathers its pieces: 10 from the 3rd element, then the rest.
+    EXPECT_EQ(cil.PridejKopie(e[3], std::int32_t{10}), e[12]);
+    EXPECT_EQ(cil.PridejKopie(e[13], static_cast<std::int32_t>(e.size() - 13)), e.back());
+    EXPECT_EQ(Body(cil), std::vector<tBod>(body.begin() + 3, body.end()));
+    cil.AktualniBod(b);
+    EXPECT_EQ(b, body.back());
+    OverTvar(cil);
+
+    std::vector<const tBod*> tato;
+    for (const tBod& bod : cil) tato.push_back(&bod);
+    if (bazenZapnut) {
+      // One break at most: where a slab ends.
+      int zlomu = 0;
+      for (std::size_t i = 1; i < tato.size(); ++i)
+        zlomu +=
+            reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
+            static_cast<std::ptrdiff_t>(sizeof(tPrvek));
+      EXPECT_LE(zlomu, 1) << "the copies are not one run of neighbours";
+      if (kolo == 1) {
+        EXPECT_EQ(tato, adresy) << "the blocks of the list dropped were not reused";
+      }
+    }
+    adresy = tato;
+  }
+  EXPECT_EQ(Body(zdroj), body); // the source is only read
+}
+
+// Memory runs out half-way through the copies: those made so far stay linked at the end of the
+// list, the cursor on the last of them, the list whole; nothing is lost, and once memory is back
+// the list grows again. Reached through the pools' limit on slabs, so only where they are on
+// (under the sanitizer the failing allocator of the tree's tests fails each copy in turn).
+TEST(PridejKopie, PametDojdeVPuliARadaZustaneUzavrena) {
+  if (!bazenZapnut) GTEST_SKIP() << "the pools are off under the address sanitizer";
+  constexpr std::size_t naDesku =
+      (tBazen::velikostDesky - tBazen::hlavicka) / tBazen::Zaokrouhli(sizeof(tPrvek));
+  const std::size_t pred = ZivychVBazenech();
+  std::vector<tBod> body(naDesku + 100);
+  for (std::size_t i = 0; i < body.size(); ++i)
+    body[i] = {static_cast<std::int32_t>(i), -static_cast<std::int32_t>(i)};
+  {
+    tSeznam zdroj;
+    Napln(zdroj, body);
+    tSeznam cil;
+    Napln(cil, {{7, 7}});
+    // Every mapped slab filled, then one more slab allowed: the copies get one slab's worth.
+    std::vector<void*> vypln;
+    bazenDesekDovoleno = 0;
+    try {
+      for (;;) vypln.push_back(VezmiZBazenu(sizeof(tPrvek)));
+    } catch (const std::bad_alloc&) {
+    }
+    bazenDesekDovoleno = 1;
+    EXPECT_THROW(cil.PridejKopie(zdroj.Prvni(), static_cast<std::int32_t>(body.size())),
+                 std::bad_alloc);
+    bazenDesekDovoleno = -1;
+    for (void* v : vypln) VratDoBazenu(v, sizeof(tPrvek));
+
+    std::vector<tBod> ocekavane{{7, 7}};
+    ocekavane.insert(ocekavane.end(), body.begin(), body.begin() + naDesku);
+    EXPECT_EQ(Body(cil), ocekavane);
+    EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size()));
+    tBod b{};
+    cil.AktualniBod(b);
+    EXPECT_EQ(b, body[naDesku - 1]);
+    OverTvar(cil);
+
+    cil.Pridej({8, 8});
+    EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size() + 1));
+    OverTvar(cil);
+  }
+  EXPECT_EQ(ZivychVBazenech(), pred) << "blocks left behind";
 }
 
 struct PripadVyberu {

@@ -1,6 +1,7 @@
 #include "uStrom.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -39,7 +40,32 @@ tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny)
   Postav(false);
 }
 
-tStrom::~tStrom() = default;
+// The nodes go back to their pools run by run, as a list's elements do: a tree's nodes are made
+// level by level, side by side in their slabs, so a walk from the root returns them in long runs
+// of one slab (one step for each, where the tree was built on another thread, instead of one
+// hand-over a node). The walk keeps its own stack, with a place for the other child of each
+// level: no recursion through every node's destructor.
+tStrom::~tStrom() {
+  static_assert(sizeof(tUzel) <= nejvetsiVBazenu && sizeof(tList) <= nejvetsiVBazenu);
+  tVraceniBehu<tBazen::Zaokrouhli(sizeof(tUzel))> uzly;
+  tVraceniBehu<tBazen::Zaokrouhli(sizeof(tList))> listy;
+  constexpr std::size_t nejvic = 64; // a tree over at most 2^32 distinct y is 32 levels high
+  tUzel* zbyva[nejvic];
+  std::size_t kolik = 0;
+  if (koren) zbyva[kolik++] = koren.release();
+  while (kolik > 0) {
+    tUzel* u = zbyva[--kolik];
+    SEZNAM_OVER(kolik + 2 <= nejvic);
+    if (u->pravy) zbyva[kolik++] = u->pravy.release();
+    if (u->levy) zbyva[kolik++] = u->levy.release();
+    const bool list = u->JeList();
+    u->~tUzel(); // its children are taken: nothing below it is destroyed here
+    if (list)
+      listy.Vrat(u);
+    else
+      uzly.Vrat(u);
+  }
+}
 
 // Bottom-up build. The leaves, two distinct y values each, go into a queue in y order; each level
 // pairs the nodes of the previous one under new inner nodes, and an odd last node moves up
