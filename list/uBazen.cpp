@@ -16,8 +16,8 @@ void* Namapuj() {
   do {
     if (dovoleno == 0) throw std::bad_alloc();
     if (dovoleno < 0) break;
-  } while (!bazenDesekDovoleno.compare_exchange_weak(dovoleno, dovoleno - 1,
-                                                     std::memory_order_relaxed));
+  } while (
+      !bazenDesekDovoleno.compare_exchange_weak(dovoleno, dovoleno - 1, std::memory_order_relaxed));
   constexpr std::size_t v = tBazen::velikostDesky;
   void* p = mmap(nullptr, 2 * v, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
