@@ -4,8 +4,9 @@
 // A shared machine is a different machine from minute to minute, so a ratio of two figures taken
 // minutes apart measures the machine as much as the structures. Here both sides of a ratio are
 // measured in turn, round after round (A, B, then B, A in the next round, so that a drift within a
-// round favours neither), on the same points and the same rectangles; each round gives one ratio,
-// and the report gives their median with the smallest and largest.
+// round favours neither), on the same points and the same rectangles, after a round for warming
+// up that counts for nothing; each round gives one ratio, and the report gives their median with
+// the smallest and largest.
 //
 // Before anything is timed, every structure is built once with the heap counted (pamet.h) and
 // every rectangle of both kinds is asked of it and checked against the brute-force scan, as a
@@ -68,15 +69,20 @@ template <class S> double BajtuNaBod(const tData& d) {
   return static_cast<double>(m.drzeno) / static_cast<double>(d.body.size());
 }
 
-// One timed build from a fresh input, in seconds; making the input and destroying the structure
-// are not counted.
+// A timed build from a fresh input, in seconds: the median of three, so that one build that a
+// neighbour on the machine slowed down does not decide a round. Making the input and destroying
+// the structure are not counted.
 template <class S> double Stavba(const tData& d) {
-  typename S::tVstup vstup = S::Priprav(d.body);
-  const auto zacatek = tHodiny::now();
-  auto s = std::make_unique<S>(vstup);
-  const double t = Sekund(zacatek, tHodiny::now());
-  propad = propad + (s != nullptr);
-  return t;
+  double t[3];
+  for (double& ti : t) {
+    typename S::tVstup vstup = S::Priprav(d.body);
+    const auto zacatek = tHodiny::now();
+    auto s = std::make_unique<S>(vstup);
+    ti = Sekund(zacatek, tHodiny::now());
+    propad = propad + (s != nullptr);
+  }
+  std::sort(t, t + 3);
+  return t[1];
 }
 
 // Seconds a query, over `opakovani` cycles through the rectangles.
@@ -207,6 +213,13 @@ int main(int argc, char** argv) {
       [&] { return 1e6 * Dotazy(vektor, velke, cykluVelkych); },
       [&] { return 1e6 * Dotazy(boost, velke, cykluVelkych); });
 
+  // One round first that counts for nothing: the worker threads start, their pools map their
+  // first slabs, the caches and the page tables fill.
+  std::fprintf(stderr, "=== a round for warming up\n");
+  for (tPomer& p : pomery) {
+    p.merA();
+    p.merB();
+  }
   for (int kolo = 0; kolo < kol; ++kolo) {
     std::fprintf(stderr, "=== round %d of %d\n", kolo + 1, kol);
     for (tPomer& p : pomery) {
