@@ -140,8 +140,9 @@ def cile(cesta):
     nazvy = {kod: nazev for kod, nazev, *_ in STRUKTURY}
     radky = [
         f"Target ratios, {data['set'].replace('/', ' n = ')}: both sides measured in turn, "
-        f"{data['rounds']} rounds (A, B, then B, A), the same points and rectangles; the ratio "
-        "is the median of the rounds' ratios, with the smallest and largest.",
+        f"{data['rounds']} rounds (A, B, then B, A) after one for warming up, the same points and "
+        "rectangles, a build's figure the median of three builds; the ratio is the median of the "
+        "rounds' ratios, with the smallest and largest.",
         "",
         "| figure | t2Strom | against | its figure | ratio (median) | range | target | met |",
         "|---|---:|---|---:|---:|---:|---:|:---:|",
