@@ -98,12 +98,3 @@ void Nastav(benchmark::internal::Benchmark* b) {
 BENCHMARK(UlozBody)->Apply(Nastav);
 BENCHMARK(OtevriSoubor)->Apply(Nastav);
 BENCHMARK(StavbaStromu)->Arg(0)->Arg(1)->Apply(Nastav);
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplikace(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -170,13 +170,3 @@ BENCHMARK_CAPTURE(JenOkno, all_100x, false, 0, 99, 0, 99)
 BENCHMARK(Zaznamenej)->Name("traced query alone, 1e6 distinct x, all but the ends")->Apply(Nastav);
 BENCHMARK(HledejBezZaznamu)->Name("same query into a vector, no observer")->Apply(Nastav);
 BENCHMARK(Overeni)->Name("check of its answer against all points")->Apply(Nastav);
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplikace(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

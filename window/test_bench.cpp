@@ -109,13 +109,3 @@ BENCHMARK(VytvorStrom)->Name("Vytvor strom, 1e6 points")->Apply(Nastav);
 BENCHMARK(HledejCelyObrazek)->Name("Hledej 0..99 x 0..99, 1e6 found")->Apply(Nastav);
 BENCHMARK(ZobrazZadane)->Name("Zobraz entered points, 1e6")->Apply(Nastav);
 BENCHMARK(KopirujZadane)->Name("Kopirovat Memo1, 1e6 lines selected")->Apply(Nastav);
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication aplikace(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
