@@ -110,8 +110,20 @@ public:
     const_iterator() = default;
     reference operator*() const { return prvek->bod; }
     pointer operator->() const { return &prvek->bod; }
+    // Elements that were linked one after another in one pass lie one after another in memory
+    // (the pools hand out neighbouring blocks), so the next element is nearly always the next
+    // block: the step is predicted to be that block (a branch, not a load), and a walk does not
+    // wait for each element's link before reading the next one; where the guess fails, the link
+    // is followed. The same element either way.
     const_iterator& operator++() {
-      prvek = prvek->dalsi;
+      __builtin_prefetch(prvek + 12); // never faults, even past the end of a slab
+      const tPrvek* dalsi = prvek + 1;
+      asm("" : "+r"(dalsi)); // keeps the guess a guess: not folded into prvek->dalsi
+      if (__builtin_expect(prvek->dalsi != dalsi, 0)) {
+        dalsi = prvek->dalsi;
+        asm("" : "+r"(dalsi));
+      }
+      prvek = dalsi;
       return *this;
     }
     const_iterator operator++(int) {
@@ -185,6 +197,11 @@ public:
   void Serad(std::uint8_t podle) { Serad(podle == 0 ? podleX : podleY); }
 
   const_iterator begin() const { return const_iterator(hlava->dalsi); }
+  // The walk from `prvek`, an element of this list, on.
+  const_iterator Od(const tPrvek* prvek) const {
+    SEZNAM_OVER(prvek != nullptr && prvek != hlava);
+    return const_iterator(prvek);
+  }
   const_iterator end() const { return const_iterator(ocas); }
   // The element a walk of this list stands on, for the callers that keep element references
   // (a tree's leaves) or set the cursor; only the list's owner, holding it as non-const, gets it.

@@ -132,21 +132,6 @@ constexpr std::size_t nejvic = 40 + 1;
 // The list form: copies appended to the result, and the secondary list's cursor moved onto the
 // last point taken, as a walk along that list would leave it. The walk hands out the secondary
 // trees of a tree that is not const (the list form of Hledej is not const).
-// The step along a secondary list in a report. A list's copies are made in list order, so the
-// next element is nearly always the next block in memory: the step is predicted to be that block
-// (a branch, not a load), so the walk does not wait for each element's link before reading the
-// next one; where the guess fails, the link is followed.
-template <class Prvek> Prvek* DalsiVBehu(Prvek* e) {
-  __builtin_prefetch(e + 12); // never faults, even past the end of the slab
-  Prvek* dalsi = e + 1;
-  asm("" : "+r"(dalsi)); // keeps the guess a guess: the compiler must not fold it into e->dalsi
-  if (__builtin_expect(e->dalsi != dalsi, 0)) {
-    dalsi = e->dalsi;
-    asm("" : "+r"(dalsi));
-  }
-  return dalsi;
-}
-
 struct tDoSeznamu {
   tSeznam& cil;
   std::int64_t Pridej(tStrom& strom, tPrvek* e, std::int32_t y2) {
@@ -154,21 +139,20 @@ struct tDoSeznamu {
     // filled in one pass, not one allocation each. A piece at a time, so that the copying pass
     // reads what the counting pass has just brought into the cache, however long the run.
     constexpr std::int32_t naKus = 2048;
+    tSeznam& seznam = strom.DejSeznam();
     std::int64_t celkem = 0;
     tPrvek* posledni = nullptr;
-    // The tail sentinel is the one element without a successor.
-    while (e->dalsi != nullptr && e->bod.y <= y2) {
-      tPrvek* za = e;
+    for (auto it = seznam.Od(e); it != seznam.end() && it->y <= y2;) {
+      tPrvek* od = seznam.Prvek(it);
       std::int32_t kolik = 0;
       do {
         ++kolik;
-        za = DalsiVBehu(za);
-      } while (kolik < naKus && za->dalsi != nullptr && za->bod.y <= y2);
-      posledni = cil.PridejKopie(e, kolik);
+        ++it;
+      } while (kolik < naKus && it != seznam.end() && it->y <= y2);
+      posledni = cil.PridejKopie(od, kolik);
       celkem += kolik;
-      e = za;
     }
-    if (posledni != nullptr) strom.DejSeznam().NastavAktualni(posledni);
+    if (posledni != nullptr) seznam.NastavAktualni(posledni);
     return celkem;
   }
 };
@@ -176,13 +160,10 @@ struct tDoSeznamu {
 // The vector form: the points appended, nothing in the tree touched.
 struct tDoVektoru {
   std::vector<tBod>& kam;
-  std::int64_t Pridej(const tStrom& /*strom*/, const tPrvek* e, std::int32_t y2) {
+  std::int64_t Pridej(const tStrom& strom, const tPrvek* e, std::int32_t y2) {
     const std::size_t pred = kam.size();
-    // The tail sentinel is the one element without a successor.
-    while (e->dalsi != nullptr && e->bod.y <= y2) {
-      kam.push_back(e->bod);
-      e = DalsiVBehu(e);
-    }
+    const tSeznam& seznam = strom.DejSeznam();
+    for (auto it = seznam.Od(e); it != seznam.end() && it->y <= y2; ++it) kam.push_back(*it);
     return static_cast<std::int64_t>(kam.size() - pred);
   }
 };
