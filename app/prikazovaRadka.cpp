@@ -111,13 +111,12 @@ QByteArray NativniCesta(const QString& argument, tSurove surove) {
 // Qt's own texts (the parser's help and errors, the dialogs' buttons, the fields' context menus)
 // in the window's language. Without the catalogue they stay in English, and nothing else changes.
 void Cesky(QTranslator& preklad) {
-  if (preklad.load(QStringLiteral("qtbase_cs"),
-                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  if (preklad.load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&preklad);
 }
 
-// Is this a run without the window? Decided on the raw arguments, before any application object
-// exists: QApplication needs a display, which a query and the help must not.
+// Is this a run without the window? Decided on the raw arguments: such a run never makes the
+// window's QApplication, which needs a display.
 bool JeBezOkna(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -212,17 +211,17 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
 // over them the same way, so that both readings see the same arguments.
 QStringList BezVolebQt(const QStringList& argumenty) {
   static const QStringList sHodnotou{
-      QStringLiteral("platform"),   QStringLiteral("platformpluginpath"),
-      QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+      QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+      QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
       QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
-      QStringLiteral("qwindowicon"), QStringLiteral("geometry"),
-      QStringLiteral("title"),      QStringLiteral("icon"),
-      QStringLiteral("display"),    QStringLiteral("name"),
-      QStringLiteral("visual"),     QStringLiteral("session"),
-      QStringLiteral("style"),      QStringLiteral("stylesheet")};
-  static const QStringList bezHodnoty{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+      QStringLiteral("qwindowicon"),     QStringLiteral("geometry"),
+      QStringLiteral("title"),           QStringLiteral("icon"),
+      QStringLiteral("display"),         QStringLiteral("name"),
+      QStringLiteral("visual"),          QStringLiteral("session"),
+      QStringLiteral("style"),           QStringLiteral("stylesheet")};
+  static const QStringList bezHodnoty{QStringLiteral("reverse"),     QStringLiteral("widgetcount"),
                                       QStringLiteral("testability"), QStringLiteral("sync"),
-                                      QStringLiteral("nograb"), QStringLiteral("dograb")};
+                                      QStringLiteral("nograb"),      QStringLiteral("dograb")};
   QStringList zbyle;
   for (qsizetype i = 0; i < argumenty.size(); ++i) {
     const QString& a = argumenty[i];

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<tBod>)
@@ -400,14 +401,31 @@ private slots:
     OverStromPripravy();
   }
 
-  void ChybejiciSoubor() {
+  // A file that cannot be opened names itself and the reason, in Czech words, and changes
+  // nothing.
+  void NeotevrenySoubor_data() {
+    QTest::addColumn<QString>("jmeno");
+    QTest::addColumn<QString>("duvod");
+    QTest::newRow("missing") << "chybi.csv"
+                             << "soubor nebo složka na cestě neexistuje";
+    QTest::newRow("a folder") << "slozka"
+                              << "je to složka, ne soubor";
+    QTest::newRow("below a file") << "soubor/body.csv"
+                                  << "část cesty není složka";
+  }
+  void NeotevrenySoubor() {
+    QFETCH(QString, jmeno);
+    QFETCH(QString, duvod);
+    QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("slozka")));
+    Zapis(Cesta("soubor"), "1,2\n");
     Priprav();
     const tStav pred = Stav();
     tOdpovidac odpovidac;
-    QVERIFY(!okno->OtevriSoubor(Cesta("chybi.csv")));
+    const QString cesta = slozka->filePath(jmeno);
+    QVERIFY(!okno->OtevriSoubor(cesta));
     QCOMPARE(odpovidac.zpravy.size(), 1);
-    QVERIFY2(odpovidac.zpravy[0].text.contains(QDir::toNativeSeparators(Cesta("chybi.csv"))),
-             qPrintable(odpovidac.zpravy[0].text));
+    QCOMPARE(odpovidac.zpravy[0].text, QStringLiteral("Soubor „%1“ nelze otevřít: %2")
+                                           .arg(QDir::toNativeSeparators(cesta), duvod));
     QCOMPARE(Stav(), pred);
     OverStromPripravy();
   }
@@ -444,13 +462,17 @@ private slots:
     QVERIFY(Form().NahradBody({{1, 2}}));
     Zapis(Cesta("soubor"), "stary obsah\n");
     QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("slozka")));
-    for (const QString& cesta : {Cesta("soubor") + QStringLiteral("/body.csv"), Cesta("slozka")}) {
+    // The reason in Czech words, as the window says everything else.
+    const std::pair<QString, QString> pripady[] = {
+        {Cesta("soubor") + QStringLiteral("/body.csv"), QStringLiteral("část cesty není složka")},
+        {Cesta("slozka"), QStringLiteral("je to složka, ne soubor")}};
+    for (const auto& [cesta, duvod] : pripady) {
       tOdpovidac odpovidac;
       QVERIFY(!okno->UlozBody(cesta));
       QCOMPARE(odpovidac.zpravy.size(), 1);
       QVERIFY2(odpovidac.zpravy[0].text.contains(QDir::toNativeSeparators(cesta)),
                qPrintable(odpovidac.zpravy[0].text));
-      QVERIFY2(odpovidac.zpravy[0].text.contains(QStringLiteral("nelze uložit")),
+      QVERIFY2(odpovidac.zpravy[0].text.contains(QStringLiteral("nelze uložit: ") + duvod),
                qPrintable(odpovidac.zpravy[0].text));
     }
     QCOMPARE(Obsah(Cesta("soubor")), QByteArray("stary obsah\n"));

@@ -278,7 +278,8 @@ private slots:
       QTest::addRow("%s, 100", jazyk) << j << "100" << true << 100;
       QTest::addRow("%s, native digits", jazyk)
           << j << mistni.toString(1) + mistni.toString(0) << true << 10;
-      QTest::addRow("%s, as the locale writes -5", jazyk) << j << PoMistnim(mistni, -5) << true << -5;
+      QTest::addRow("%s, as the locale writes -5", jazyk)
+          << j << PoMistnim(mistni, -5) << true << -5;
       QTest::addRow("%s, spaces around", jazyk) << j << " 12 " << true << 12;
       QTest::addRow("%s, the top", jazyk) << j << "2147483647" << true << INT_MAX;
       QTest::addRow("%s, past 32 bits", jazyk) << j << "2147483648" << false << 0;
