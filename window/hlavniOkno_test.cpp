@@ -25,11 +25,14 @@
 #include <QUrl>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(std::vector<tBod>)
 
@@ -458,6 +461,34 @@ private slots:
   // A save that cannot be done says so, names the file, and leaves what was there: a folder
   // that is a regular file (no permissions involved, so the test holds as root too), and a target
   // that is a folder, where the new text is written beside it but cannot take its place.
+  // A file that grows past what the system lets it (here the process's file-size limit, which
+  // stands in for a full disk: both fail the write itself) is "too large", in Czech words, and the
+  // old file stays whole.
+  void UlozeniPresLimit() {
+    std::vector<tBod> body(2000, tBod{-1000000, 1000000});
+    QVERIFY(Form().NahradBody(body));
+    Zapis(Cesta("body.csv"), "stary obsah\n");
+    rlimit puvodni{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &puvodni), 0);
+    rlimit maly = puvodni;
+    maly.rlim_cur = 4096;
+    // Past the limit, the system would otherwise end the process with SIGXFSZ.
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &maly), 0);
+    tOdpovidac odpovidac;
+    const bool ulozeno = okno->UlozBody(Cesta("body.csv"));
+    setrlimit(RLIMIT_FSIZE, &puvodni);
+    std::signal(SIGXFSZ, signal);
+    QVERIFY(!ulozeno);
+    QCOMPARE(odpovidac.zpravy.size(), 1);
+    QVERIFY2(
+        odpovidac.zpravy[0].text.endsWith(QStringLiteral("nelze uložit: soubor je příliš velký")),
+        qPrintable(odpovidac.zpravy[0].text));
+    QCOMPARE(Obsah(Cesta("body.csv")), QByteArray("stary obsah\n"));
+    QCOMPARE(QDir(slozka->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"body.csv"});
+  }
+
   void UlozeniSelze() {
     QVERIFY(Form().NahradBody({{1, 2}}));
     Zapis(Cesta("soubor"), "stary obsah\n");

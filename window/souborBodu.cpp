@@ -53,10 +53,14 @@ QString Duvod(int cislo) {
 
 // The reason of a failed QFile or QSaveFile call. Qt keeps only its text, which it made from the
 // error number with qt_error_string: the same text made here from each known number finds it.
-QString Duvod(const QFileDevice& soubor) {
+// Where Qt has no number to give (a write that stopped part of the way, as on a full disk, is
+// its "Unknown error"), the number the failed call left in errno, `cislo`, is the reason.
+QString Duvod(const QFileDevice& soubor, int cislo) {
   const QString text = soubor.errorString();
   for (const tDuvod& d : duvody)
     if (text == qt_error_string(d.cislo)) return QString::fromUtf8(d.text);
+  for (const tDuvod& d : duvody)
+    if (d.cislo == cislo) return QString::fromUtf8(d.text);
   return text;
 }
 
@@ -87,7 +91,7 @@ std::vector<tBod> NactiSoubor(const QByteArray& nativniCesta, std::uint64_t rozp
   QFile soubor;
   if (!soubor.open(popisovac, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     ::close(popisovac);
-    NelzeOtevrit(cesta, Duvod(soubor));
+    NelzeOtevrit(cesta, Duvod(soubor, errno));
   }
   struct stat udaje {};
   if (::fstat(popisovac, &udaje) == 0 && S_ISDIR(udaje.st_mode)) NelzeOtevrit(cesta, Duvod(EISDIR));
@@ -104,13 +108,14 @@ std::vector<tBod> NactiSoubor(const QByteArray& nativniCesta, std::uint64_t rozp
       OverPamet(OdhadOtevreni(static_cast<std::uint64_t>(bylo + kus)), rozpocet);
       text.resize(bylo + kus);
       const qint64 precteno = soubor.read(text.data() + bylo, kus);
-      if (precteno < 0) NelzeOtevrit(cesta, Duvod(soubor));
+      if (precteno < 0) NelzeOtevrit(cesta, Duvod(soubor, errno));
       text.resize(bylo + precteno);
       if (precteno == 0) break;
     }
   } else {
+    errno = 0;
     text = soubor.readAll();
-    if (soubor.error() != QFileDevice::NoError) NelzeOtevrit(cesta, Duvod(soubor));
+    if (soubor.error() != QFileDevice::NoError) NelzeOtevrit(cesta, Duvod(soubor, errno));
   }
   return Parsuj(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
                 "Soubor „" + Jmeno(cesta) + "“");
@@ -126,10 +131,12 @@ void UlozSoubor(const QString& cesta, std::span<const tBod> body) {
   const std::string text = ZapisBody(body);
   QSaveFile soubor(cesta);
   const auto Selhani = [&] {
-    const QString proc = QFileInfo(cesta).isDir() ? Duvod(EISDIR) : Duvod(soubor);
+    const int cislo = errno; // before anything else can change it
+    const QString proc = QFileInfo(cesta).isDir() ? Duvod(EISDIR) : Duvod(soubor, cislo);
     soubor.cancelWriting();
     throw std::runtime_error("Soubor „" + Jmeno(cesta) + "“ nelze uložit: " + proc.toStdString());
   };
+  errno = 0;
   if (!soubor.open(QIODevice::WriteOnly)) Selhani();
   if (soubor.write(text.data(), static_cast<qint64>(text.size())) !=
       static_cast<qint64>(text.size()))
