@@ -2,10 +2,11 @@
 # The command line, run as a user runs it: a table of arguments, each with the standard output
 # and the exit status it must give, and a message on standard error wherever it fails. Queries run
 # with no display at all, so one that made a window would fail here; the window's own argument
-# errors run on the offscreen platform, since making the window's application needs one.
+# arguments and files are refused with no display too, before the window's application exists.
+# The texts are Czech, Qt's own included: the parser's errors, the help, the system's reasons.
 #   cli_test.sh PROGRAM
 set -uo pipefail
-program=$1
+program=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failed=0
@@ -15,16 +16,30 @@ printf '\xEF\xBB\xBFx;y\r\n5 17\r\n\r\nx:-3, y:0\r\n  1\t1  \r\n' > "$dir/volny.
 printf 'x,y\n-2147483648,2147483647\n2147483647,-2147483648\n0,0\n' > "$dir/meze.csv"
 printf 'x,y\n1,2\nfoo\n' > "$dir/spatny.csv"
 printf 'x,y\n' > "$dir/prazdny.csv"
+mkdir "$dir/slozka"
+# Files named like options, for after "--"; and a name that is not valid UTF-8.
+printf 'x,y\n1,1\n' > "$dir/--version"
+printf 'x,y\n2,2\n' > "$dir/--query"
+printf 'x,y\n1,2\nfoo\n' > "$dir/-v"
+printf 'x,y\n3,3\n' > "$dir/"$'\xff\xfe'".csv"
+printf 'x,y\n1,2\nfoo\n' > "$dir/"$'\xff'"spatny.csv"
+# A file that may not be read: as root, permissions do not stop reading, but a write-only
+# attribute of the kernel's does.
+if [ "$(id -u)" = 0 ]; then zakazany=/sys/bus/platform/uevent; else
+  zakazany="$dir/zakazany.csv"; printf 'x,y\n' > "$zakazany"; chmod 000 "$zakazany"; fi
+dlouhe=$(printf 'a%.0s' $(seq 1 300))
 
 # case NAME STATUS EXPECTED_STDOUT [--gui] ARGS...: EXPECTED_STDOUT is compared exactly; a status
-# other than 0 also needs a message on standard error. --gui runs on the offscreen platform.
+# other than 0 also needs a message on standard error. --gui runs on the offscreen platform. Runs
+# in the files' folder, so that a file there can be named by its bare name.
 case_() {
   local name=$1 status=$2 expected=$3
   shift 3
   local platform=xcb
   if [ "${1-}" = --gui ]; then platform=offscreen; shift; fi
   local out err rc
-  out=$(DISPLAY= QT_QPA_PLATFORM=$platform timeout 60 "$program" "$@" 2>"$dir/err"; echo "rc=$?")
+  out=$(cd "$dir" && DISPLAY= QT_QPA_PLATFORM=$platform timeout 60 "$program" "$@" 2>"$dir/err"
+    echo "rc=$?")
   rc=${out##*rc=}
   out=${out%rc=*}
   err=$(cat "$dir/err")
@@ -71,41 +86,63 @@ case_ "ends of the range by y" 0 "x,y${nl}2147483647,-2147483648${nl}0,0${nl}-21
   --query -2147483648 2147483647 -2147483648 2147483647 --order y "$dir/meze.csv"
 case_ "after --, a file named like an option" 0 "x,y${nl}1,1${nl}1,1${nl}" --query 1 1 1 1 -- "$dir/body.csv"
 case_ "version" 0 "rangetree 1.0${nl}" --version
+case_ "after --, a file named --version" 0 "x,y${nl}1,1${nl}" --query 0 5 0 5 -- --version
+case_ "after --, a file named --query" 0 "x,y${nl}2,2${nl}" --query 0 5 0 5 -- --query
+case_ "a file name not UTF-8" 0 "x,y${nl}3,3${nl}" --query 0 5 0 5 "$dir/"$'\xff\xfe'".csv"
 
 case_err "x1 > x2" "Chybně zadaný interval" 2 "" --query 10 5 0 20 "$dir/body.csv"
 case_err "y1 > y2" "Chybně zadaný interval" 2 "" --query 0 10 20 0 "$dir/body.csv"
 case_err "too few bounds" "čtyři meze" 2 "" --query 1 2 3
+case_err "three bounds and a file" "čtyři meze X1 X2 Y1 Y2 a za nimi soubor bodů; „body.csv“" 2 "" \
+  --query 10 40 20 body.csv
 case_err "a bound not a number" "„x“" 2 "" --query 1 x 3 4 "$dir/body.csv"
 case_err "a bound with a tail" "„3a“" 2 "" --query 1 2 3a 4 "$dir/body.csv"
 case_err "a bound past the range" "„2147483648“" 2 "" --query 0 2147483648 0 1 "$dir/body.csv"
 case_err "unknown order" "„z“" 2 "" --query 0 1 0 1 --order z "$dir/body.csv"
 case_err "no file" "jeden soubor" 2 "" --query 0 1 0 1
 case_err "two files" "jeden soubor" 2 "" --query 0 1 0 1 "$dir/body.csv" "$dir/body.csv"
-case_err "missing file" "$dir/chybi.csv" 2 "" --query 0 1 0 1 "$dir/chybi.csv"
+case_err "missing file" "„$dir/chybi.csv“ nelze otevřít: soubor nebo složka na cestě neexistuje" 2 "" \
+  --query 0 1 0 1 "$dir/chybi.csv"
+case_err "a folder" "„$dir/slozka“ nelze otevřít: je to složka, ne soubor" 2 "" \
+  --query 0 1 0 1 "$dir/slozka"
+case_err "not permitted" "„$zakazany“ nelze otevřít: přístup odepřen" 2 "" --query 0 1 0 1 "$zakazany"
+case_err "a name too long" "nelze otevřít: jméno je příliš dlouhé" 2 "" --query 0 1 0 1 "$dlouhe"
 case_err "bad line" "Řádek 3 („foo“)" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
 case_err "bad file names the file" "$dir/spatny.csv" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
-case_err "unknown option" "'bogus'" 2 "" --query 0 1 0 1 --bogus "$dir/body.csv"
-case_err "a value for --query" "query" 2 "" --query=5 0 1 0 1 "$dir/body.csv"
-case_err "window: --order without --query" "--order" 2 "" --gui --order y "$dir/body.csv"
-case_err "window: two files" "jeden soubor" 2 "" --gui "$dir/body.csv" "$dir/body.csv"
-case_err "window: bad file" "Řádek 3" 2 "" --gui "$dir/spatny.csv"
-case_err "window: missing file" "$dir/chybi.csv" 2 "" --gui "$dir/chybi.csv"
-case_err "window: unknown option" "'bogus'" 2 "" --gui --bogus
+case_err "unknown option" "Neznámá volba 'bogus'." 2 "" --query 0 1 0 1 --bogus "$dir/body.csv"
+case_err "a value for --query" "Neočekávaná hodnota po '--query'." 2 "" --query=5 0 1 0 1 "$dir/body.csv"
+# The window's arguments and file are refused before a display is needed: none is here.
+case_err "window: --order without --query" "--order" 2 "" --order y "$dir/body.csv"
+case_err "window: two files" "jeden soubor" 2 "" "$dir/body.csv" "$dir/body.csv"
+case_err "window: bad file" "Řádek 3" 2 "" "$dir/spatny.csv"
+case_err "window: missing file" "„$dir/chybi.csv“ nelze otevřít: soubor nebo" 2 "" "$dir/chybi.csv"
+case_err "window: missing file, bare name" "„chybi.csv“" 2 "" chybi.csv
+case_err "window: unknown option" "Neznámá volba 'bogus'." 2 "" --bogus
+case_err "window: after --, an option is a file" "jeden soubor" 2 "" -- --query 1 2 3 4 body.csv
+case_err "window: after --, a file named -v" "„-v“:${nl}Řádek 3" 2 "" -- -v
+case_err "window: a file name not UTF-8" "Řádek 3" 2 "" "$dir/"$'\xff'"spatny.csv"
+# Qt's own options are the window's application's, not the program's.
+case_err "window: Qt's options pass" "Řádek 3" 2 "" -style fusion --platform xcb "$dir/spatny.csv"
+case_err "window: --order on the offscreen platform" "--order" 2 "" --gui --order y "$dir/body.csv"
 
-# The help goes to standard output, names every option and needs no display.
+# The help goes to standard output in Czech, names every option and needs no display.
 if help=$(DISPLAY= QT_QPA_PLATFORM=xcb "$program" --help) && [[ $help == *--query* ]] &&
-   [[ $help == *--order* ]] && [[ $help == *--version* ]]; then
+   [[ $help == *--order* ]] && [[ $help == *--version* ]] && [[ $help == *Použití:* ]] &&
+   [[ $help == *Volby:* ]] && [[ $help != *Usage* ]] && [[ $help != *Displays* ]]; then
   echo "ok   help"
 else
   echo "FAIL help: $help"; failed=1
 fi
 
-# A full disk is a failure, never a silent success.
+# A full disk is a failure, never a silent success: the answer of a query, the help, the version.
 if [ -w /dev/full ]; then
-  DISPLAY= QT_QPA_PLATFORM=xcb "$program" --query 0 10 0 20 "$dir/body.csv" >/dev/full 2>"$dir/err"
-  rc=$?
-  if [ $rc = 1 ] && [ -s "$dir/err" ]; then echo "ok   full disk"; else
-    echo "FAIL full disk: exit $rc, $(cat "$dir/err")"; failed=1; fi
+  for args in "--query 0 10 0 20 $dir/body.csv" --help --version -v; do
+    # shellcheck disable=SC2086 # the words of $args are the arguments
+    DISPLAY= QT_QPA_PLATFORM=xcb "$program" $args >/dev/full 2>"$dir/err"
+    rc=$?
+    if [ $rc = 1 ] && grep -q "nelze zapsat" "$dir/err"; then echo "ok   full disk: $args"; else
+      echo "FAIL full disk: $args: exit $rc, $(cat "$dir/err")"; failed=1; fi
+  done
 fi
 
 # Random files against a brute-force filter and sort (awk and sort), fixed seeds.

@@ -56,11 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
                     tPrijaty{"smisene_tvary", "1,2\nx:3, y:4\n5 6\n", {{1, 2}, {3, 4}, {5, 6}}}),
     [](const testing::TestParamInfo<tPrijaty>& info) { return std::string(info.param.jmeno); });
 
+// Why a line is refused, as its message says it.
+enum class tDuvod { neniBod, mimoRozsah };
+
 struct tOdmitnuty {
   const char* jmeno;
   std::string text;
   std::int64_t radek;
   std::string ukazka; // the line's text as the message shows it
+  tDuvod duvod = tDuvod::neniBod;
 };
 
 class Odmitnute : public testing::TestWithParam<tOdmitnuty> {};
@@ -77,8 +81,15 @@ TEST_P(Odmitnute, JmenujiRadek) {
     EXPECT_NE(zprava.find("Řádek " + std::to_string(pripad.radek) + " "), std::string::npos)
         << zprava;
     EXPECT_NE(zprava.find("„" + pripad.ukazka + "“"), std::string::npos) << zprava;
+    const std::string duvod =
+        pripad.duvod == tDuvod::mimoRozsah
+            ? "“) obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647."
+            : "“) není bod: čekají se dvě celá čísla";
+    EXPECT_NE(zprava.find(duvod), std::string::npos) << zprava;
   }
 }
+
+constexpr tDuvod mimo = tDuvod::mimoRozsah;
 
 INSTANTIATE_TEST_SUITE_P(
     Soubor, Odmitnute,
@@ -93,12 +104,21 @@ INSTANTIATE_TEST_SUITE_P(
         tOdmitnuty{"pismeno_za_cislem", "1,2a\n", 1, "1,2a"},
         tOdmitnuty{"samotne_minus", "-,2\n", 1, "-,2"},
         tOdmitnuty{"dve_znamenka", "+-1,2\n", 1, "+-1,2"},
-        tOdmitnuty{"nad_rozsahem", "x,y\n2147483648,0\n", 2, "2147483648,0"},
-        tOdmitnuty{"pod_rozsahem", "0,-2147483649\n", 1, "0,-2147483649"},
-        tOdmitnuty{"obrovske", "1,2\n\n99999999999999999999999,1\n", 3,
-                   "99999999999999999999999,1"},
-        tOdmitnuty{"mimo_rozsah_v_memu", "x:1, y:3000000000\n", 1, "x:1, y:3000000000"},
+        tOdmitnuty{"nad_rozsahem", "x,y\n2147483648,0\n", 2, "2147483648,0", mimo},
+        tOdmitnuty{"pod_rozsahem", "0,-2147483649\n", 1, "0,-2147483649", mimo},
+        tOdmitnuty{"nad_rozsahem_plus", "+2147483648,0\n", 1, "+2147483648,0", mimo},
+        tOdmitnuty{"dve_na_32", "1;4294967296\n", 1, "1;4294967296", mimo},
+        tOdmitnuty{"mimo_64_bitu", "1 -9223372036854775809\n", 1, "1 -9223372036854775809", mimo},
+        tOdmitnuty{"mimo_rozsah_s_mezerami", "  1 ,\t2147483648  \n", 1, "  1 ,?2147483648  ",
+                   mimo},
+        tOdmitnuty{"obrovske", "1,2\n\n99999999999999999999999,1\n", 3, "99999999999999999999999,1",
+                   mimo},
+        tOdmitnuty{"mimo_rozsah_v_memu", "x:1, y:3000000000\n", 1, "x:1, y:3000000000", mimo},
+        // Where a header could still stand, a value past the range is that, not a bad header.
+        tOdmitnuty{"mimo_rozsah_v_memu_prvni", "X:3000000000,Y:1\n", 1, "X:3000000000,Y:1", mimo},
         tOdmitnuty{"hlavicka_podruhe", "x,y\n1,2\nx,y\n", 3, "x,y"},
+        tOdmitnuty{"hlavicka_dvakrat", "x,y\nx,y\n1,2\n", 2, "x,y"},
+        tOdmitnuty{"hlavicka_dvakrat_jinak", "x,y\n\n X;Y \n1,2\n", 3, " X;Y "},
         tOdmitnuty{"hlavicka_po_bodu", "1,2\nx,y\n", 2, "x,y"},
         tOdmitnuty{"memo_bez_y", "x:1, 2\n", 1, "x:1, 2"},
         tOdmitnuty{"memo_strednik", "x:1; y:2\n", 1, "x:1; y:2"},
@@ -122,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xEF\xBB\xBF"
                    "3,4"},
         tOdmitnuty{"dlouhy_radek", "1,2\n" + std::string(200, '7') + "\n", 2,
-                   std::string(80, '7') + "\xE2\x80\xA6"},
+                   std::string(80, '7') + "\xE2\x80\xA6", mimo},
         // A long line cut where a two-byte character would be split: the whole character goes.
         tOdmitnuty{"dlouhy_radek_utf8", std::string(79, 'a') + "\xC3\xA1" + "bbb", 1,
                    std::string(79, 'a') + "\xE2\x80\xA6"},

@@ -25,10 +25,14 @@
 #include <QUrl>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(std::vector<tBod>)
 
@@ -400,14 +404,31 @@ private slots:
     OverStromPripravy();
   }
 
-  void ChybejiciSoubor() {
+  // A file that cannot be opened names itself and the reason, in Czech words, and changes
+  // nothing.
+  void NeotevrenySoubor_data() {
+    QTest::addColumn<QString>("jmeno");
+    QTest::addColumn<QString>("duvod");
+    QTest::newRow("missing") << "chybi.csv"
+                             << "soubor nebo složka na cestě neexistuje";
+    QTest::newRow("a folder") << "slozka"
+                              << "je to složka, ne soubor";
+    QTest::newRow("below a file") << "soubor/body.csv"
+                                  << "část cesty není složka";
+  }
+  void NeotevrenySoubor() {
+    QFETCH(QString, jmeno);
+    QFETCH(QString, duvod);
+    QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("slozka")));
+    Zapis(Cesta("soubor"), "1,2\n");
     Priprav();
     const tStav pred = Stav();
     tOdpovidac odpovidac;
-    QVERIFY(!okno->OtevriSoubor(Cesta("chybi.csv")));
+    const QString cesta = slozka->filePath(jmeno);
+    QVERIFY(!okno->OtevriSoubor(cesta));
     QCOMPARE(odpovidac.zpravy.size(), 1);
-    QVERIFY2(odpovidac.zpravy[0].text.contains(QDir::toNativeSeparators(Cesta("chybi.csv"))),
-             qPrintable(odpovidac.zpravy[0].text));
+    QCOMPARE(odpovidac.zpravy[0].text, QStringLiteral("Soubor „%1“ nelze otevřít: %2")
+                                           .arg(QDir::toNativeSeparators(cesta), duvod));
     QCOMPARE(Stav(), pred);
     OverStromPripravy();
   }
@@ -440,17 +461,49 @@ private slots:
   // A save that cannot be done says so, names the file, and leaves what was there: a folder
   // that is a regular file (no permissions involved, so the test holds as root too), and a target
   // that is a folder, where the new text is written beside it but cannot take its place.
+  // A file that grows past what the system lets it (here the process's file-size limit, which
+  // stands in for a full disk: both fail the write itself) is "too large", in Czech words, and the
+  // old file stays whole.
+  void UlozeniPresLimit() {
+    std::vector<tBod> body(2000, tBod{-1000000, 1000000});
+    QVERIFY(Form().NahradBody(body));
+    Zapis(Cesta("body.csv"), "stary obsah\n");
+    rlimit puvodni{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &puvodni), 0);
+    rlimit maly = puvodni;
+    maly.rlim_cur = 4096;
+    // Past the limit, the system would otherwise end the process with SIGXFSZ.
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &maly), 0);
+    tOdpovidac odpovidac;
+    const bool ulozeno = okno->UlozBody(Cesta("body.csv"));
+    setrlimit(RLIMIT_FSIZE, &puvodni);
+    std::signal(SIGXFSZ, signal);
+    QVERIFY(!ulozeno);
+    QCOMPARE(odpovidac.zpravy.size(), 1);
+    QVERIFY2(
+        odpovidac.zpravy[0].text.endsWith(QStringLiteral("nelze uložit: soubor je příliš velký")),
+        qPrintable(odpovidac.zpravy[0].text));
+    QCOMPARE(Obsah(Cesta("body.csv")), QByteArray("stary obsah\n"));
+    QCOMPARE(QDir(slozka->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"body.csv"});
+  }
+
   void UlozeniSelze() {
     QVERIFY(Form().NahradBody({{1, 2}}));
     Zapis(Cesta("soubor"), "stary obsah\n");
     QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("slozka")));
-    for (const QString& cesta : {Cesta("soubor") + QStringLiteral("/body.csv"), Cesta("slozka")}) {
+    // The reason in Czech words, as the window says everything else.
+    const std::pair<QString, QString> pripady[] = {
+        {Cesta("soubor") + QStringLiteral("/body.csv"), QStringLiteral("část cesty není složka")},
+        {Cesta("slozka"), QStringLiteral("je to složka, ne soubor")}};
+    for (const auto& [cesta, duvod] : pripady) {
       tOdpovidac odpovidac;
       QVERIFY(!okno->UlozBody(cesta));
       QCOMPARE(odpovidac.zpravy.size(), 1);
       QVERIFY2(odpovidac.zpravy[0].text.contains(QDir::toNativeSeparators(cesta)),
                qPrintable(odpovidac.zpravy[0].text));
-      QVERIFY2(odpovidac.zpravy[0].text.contains(QStringLiteral("nelze uložit")),
+      QVERIFY2(odpovidac.zpravy[0].text.contains(QStringLiteral("nelze uložit: ") + duvod),
                qPrintable(odpovidac.zpravy[0].text));
     }
     QCOMPARE(Obsah(Cesta("soubor")), QByteArray("stary obsah\n"));

@@ -1,8 +1,11 @@
 #include "pole.h"
 
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLocale>
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 // Invisible characters that right-to-left locales write around a number's sign so that it
@@ -56,6 +59,54 @@ tCteni Cti(const QString& puvodni, const QLocale& mistni, std::int32_t& hodnota)
   hodnota = static_cast<std::int32_t>(zaporne ? -velikost : velikost);
   return tCteni::cele;
 }
+
+// The whole text as `kde`'s tooltip while it does not fit in `pole`, no tooltip while it does.
+void NastavNapovedu(QWidget& kde, const QLineEdit& pole) {
+  const QString text = pole.displayText();
+  // QLineEdit keeps a margin of 2 pixels on either side of its text, inside its text margins.
+  const QMargins okraje = pole.textMargins();
+  const int misto = pole.contentsRect().width() - okraje.left() - okraje.right() - 4;
+  kde.setToolTip(pole.fontMetrics().horizontalAdvance(text) > misto ? text : QString());
+}
+
+// A text set by a command, not typed: a typed one leaves the field modified, and a command's
+// text (setText) clears that. Not while the field is being edited either, so that an arrow's step
+// keeps the cursor where it is.
+bool NastavenoZvenku(const QLineEdit& pole) {
+  return !pole.hasFocus() && !pole.isModified();
+}
+
+// Focus lost for good: not to a popup (the field's own context menu) nor to another window, after
+// which the person comes back to the field as they left it.
+bool OpousteSe(const QFocusEvent& udalost) {
+  return udalost.reason() != Qt::PopupFocusReason &&
+         udalost.reason() != Qt::ActiveWindowFocusReason;
+}
+
+// A plain field's showing, kept by watching it: its focus-out handler does not move the cursor
+// afterwards, so the start set before it stays.
+class TZacatek : public QObject {
+public:
+  explicit TZacatek(QLineEdit& pole_) : QObject(&pole_), pole(pole_) {
+    pole.installEventFilter(this);
+    connect(&pole, &QLineEdit::textChanged, this, [this] {
+      if (NastavenoZvenku(pole)) pole.setCursorPosition(0);
+      NastavNapovedu(pole, pole);
+    });
+    NastavNapovedu(pole, pole);
+  }
+
+protected:
+  bool eventFilter(QObject* objekt, QEvent* udalost) override {
+    if (objekt == &pole && udalost->type() == QEvent::FocusOut &&
+        OpousteSe(static_cast<QFocusEvent&>(*udalost)))
+      pole.setCursorPosition(0);
+    return false;
+  }
+
+private:
+  QLineEdit& pole;
+};
 } // namespace
 
 TCeloCislo::TCeloCislo(QWidget* parent) : QSpinBox(parent) {
@@ -65,6 +116,21 @@ TCeloCislo::TCeloCislo(QWidget* parent) : QSpinBox(parent) {
   // On leaving the field an unfinished text falls back to the value nearest to zero inside the
   // range, which, the range being unbounded, is 0 itself, the same value `Hodnota` reads.
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  // After the spin box has written its text.
+  connect(this, &QSpinBox::textChanged, this, [this] {
+    if (NastavenoZvenku(*lineEdit())) UkazZacatek();
+    NastavNapovedu(*this, *lineEdit());
+  });
+}
+
+void TCeloCislo::focusOutEvent(QFocusEvent* udalost) {
+  // The spin box corrects and rewrites its text on the way out, its cursor where it was.
+  QSpinBox::focusOutEvent(udalost);
+  if (OpousteSe(*udalost)) UkazZacatek();
+}
+
+void TCeloCislo::UkazZacatek() {
+  lineEdit()->setCursorPosition(0);
 }
 
 std::int32_t TCeloCislo::Hodnota() const {
@@ -94,4 +160,16 @@ QString TCeloCislo::textFromValue(int hodnota) const {
   // Not the locale's form: Qt's own reading of that form fails under right-to-left locales, and
   // its group separators would make the field differ from the memos.
   return QString::number(hodnota);
+}
+
+void UkazujZacatek(QLineEdit& pole) {
+  new TZacatek(pole);
+}
+
+std::int32_t CtiPocet(const QString& text, const QLocale& mistni) {
+  std::int32_t pocet = 0;
+  if (Cti(text, mistni, pocet) != tCteni::cele)
+    throw std::invalid_argument(
+        QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+  return pocet;
 }

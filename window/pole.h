@@ -11,8 +11,12 @@
 // there: digits of any script (Persian, Arabic-Indic), the hyphen, the minus sign or the
 // locale's own negative sign, with the invisible direction marks that right-to-left locales put
 // before a sign. A group separator is refused, as a letter is: the field never shows one.
+//
+// A narrow field shows what it holds: once it is left, or its value is set by a command, its
+// text is shown from its start, and a text wider than the field is also its tooltip, whole.
 #pragma once
 
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <cstdint>
@@ -32,4 +36,17 @@ protected:
   QValidator::State validate(QString& text, int& pozice) const override;
   int valueFromText(const QString& text) const override;
   QString textFromValue(int hodnota) const override;
+  void focusOutEvent(QFocusEvent* udalost) override;
+
+private:
+  void UkazZacatek();
 };
+
+// Gives a plain text field the same showing as TCeloCislo's: its start in view once it is left or
+// its text is set, its whole text in its tooltip while that is wider than the field.
+void UkazujZacatek(QLineEdit& pole);
+
+// A count typed into a text field, read as TCeloCislo reads its text under `mistni` (digits of
+// any script, the locale's signs). Anything else throws std::invalid_argument with the message
+// "'TEXT' is not a valid integer value", as the platform's own conversion words it.
+std::int32_t CtiPocet(const QString& text, const QLocale& mistni);

@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 const char* const jazyky[] = {"C", "cs_CZ", "de_CH", "he_IL", "fa_IR", "ar_EG"};
@@ -50,6 +51,9 @@ class TestPole : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(okno.get()));
     QCOMPARE(pole->locale().name(), QLocale(jazyk).name());
   }
+
+  // The spin box's own line edit, where its text and cursor are.
+  QLineEdit* Radek() const { return pole->findChild<QLineEdit*>(); }
 
   void Opust() {
     jine->setFocus();
@@ -195,6 +199,112 @@ private slots:
     testy::Napis(pole, text);
     QCOMPARE(pole->text(), zustane);
     QCOMPARE(pole->Hodnota(), hodnota);
+  }
+
+  // At the width of the window's narrowest fields (Min x, Max x, Min y, Max y), a long value is
+  // shown from its start once the field is left, and whole in the tooltip; a short one has no
+  // tooltip. Cursor 0 keeps the line edit scrolled to its start.
+  void ZacatekNaOcich_data() {
+    QTest::addColumn<QString>("jazyk");
+    QTest::addColumn<QString>("text");      // typed
+    QTest::addColumn<QString>("zobrazeno"); // kept, and shown from its start
+    QTest::addColumn<bool>("siroke");       // wider than the field
+    for (const char* jazyk : {"C", "ar_EG"}) {
+      const QString j = QString::fromLatin1(jazyk);
+      QTest::addRow("%s, past the bottom", jazyk) << j << "-2147483649"
+                                                  << "-214748364" << true;
+      QTest::addRow("%s, the top", jazyk) << j << "2147483647"
+                                          << "2147483647" << true;
+      QTest::addRow("%s, the bottom", jazyk) << j << "-2147483648"
+                                             << "-2147483648" << true;
+      QTest::addRow("%s, short", jazyk) << j << "7"
+                                        << "7" << false;
+    }
+  }
+  void ZacatekNaOcich() {
+    QFETCH(QString, jazyk);
+    QFETCH(QString, text);
+    QFETCH(QString, zobrazeno);
+    QFETCH(bool, siroke);
+    Vytvor(jazyk);
+    pole->setFixedWidth(41);
+    testy::Napis(pole, text);
+    QCOMPARE(pole->text(), zobrazeno);
+    QCOMPARE(Radek()->cursorPosition(), zobrazeno.size()); // typing stays at its end
+    Opust();
+    QCOMPARE(Radek()->cursorPosition(), 0);
+    QCOMPARE(pole->toolTip(), siroke ? zobrazeno : QString());
+    QCOMPARE(pole->text(), zobrazeno);
+
+    // A value set by a command, the cursor left at the end as before: the start again.
+    Radek()->end(false);
+    pole->setValue(-1234567890);
+    QCOMPARE(Radek()->cursorPosition(), 0);
+    QCOMPARE(pole->toolTip(), QStringLiteral("-1234567890"));
+    pole->setValue(3);
+    QCOMPARE(pole->toolTip(), QString());
+  }
+
+  // A plain text field (the count) shows its start the same way.
+  void ZacatekProstehoPole() {
+    Vytvor(QStringLiteral("C"));
+    auto* text = new QLineEdit(okno.get());
+    text->setFixedWidth(30);
+    UkazujZacatek(*text);
+    okno->layout()->addWidget(text);
+    text->show();
+    testy::Napis(text, QStringLiteral("1234567890123"));
+    QCOMPARE(text->cursorPosition(), 13);
+    Opust();
+    QCOMPARE(text->cursorPosition(), 0);
+    QCOMPARE(text->toolTip(), QStringLiteral("1234567890123"));
+    text->setText(QStringLiteral("98765432109876"));
+    QCOMPARE(text->cursorPosition(), 0);
+    QCOMPARE(text->toolTip(), QStringLiteral("98765432109876"));
+    text->setText(QStringLiteral("1"));
+    QCOMPARE(text->toolTip(), QString());
+  }
+
+  // The count read as the fields read: digits of any script and the locale's signs; anything
+  // else is the platform's conversion message, naming the text.
+  void Pocet_data() {
+    QTest::addColumn<QString>("jazyk");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("platne");
+    QTest::addColumn<int>("hodnota");
+    for (const char* jazyk : jazyky) {
+      const QString j = QString::fromLatin1(jazyk);
+      const QLocale mistni(j);
+      QTest::addRow("%s, 100", jazyk) << j << "100" << true << 100;
+      QTest::addRow("%s, native digits", jazyk)
+          << j << mistni.toString(1) + mistni.toString(0) << true << 10;
+      QTest::addRow("%s, as the locale writes -5", jazyk)
+          << j << PoMistnim(mistni, -5) << true << -5;
+      QTest::addRow("%s, spaces around", jazyk) << j << " 12 " << true << 12;
+      QTest::addRow("%s, the top", jazyk) << j << "2147483647" << true << INT_MAX;
+      QTest::addRow("%s, past 32 bits", jazyk) << j << "2147483648" << false << 0;
+      QTest::addRow("%s, letters", jazyk) << j << "abc" << false << 0;
+      QTest::addRow("%s, empty", jazyk) << j << "" << false << 0;
+      QTest::addRow("%s, lone minus", jazyk) << j << "-" << false << 0;
+      QTest::addRow("%s, decimal point", jazyk) << j << "1.5" << false << 0;
+      QTest::addRow("%s, group separator", jazyk) << j << "1,000" << false << 0;
+    }
+  }
+  void Pocet() {
+    QFETCH(QString, jazyk);
+    QFETCH(QString, text);
+    QFETCH(bool, platne);
+    QFETCH(int, hodnota);
+    const QLocale mistni(jazyk);
+    try {
+      const std::int32_t pocet = CtiPocet(text, mistni);
+      QVERIFY2(platne, qPrintable(QStringLiteral("read as %1").arg(pocet)));
+      QCOMPARE(pocet, hodnota);
+    } catch (const std::invalid_argument& chyba) {
+      QVERIFY2(!platne, chyba.what());
+      QCOMPARE(QString::fromUtf8(chyba.what()),
+               QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
   }
 };
 

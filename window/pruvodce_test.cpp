@@ -463,8 +463,11 @@ private slots:
     QCOMPARE(o.nalezeno, static_cast<std::int64_t>(odpoved.size()));
     QCOMPARE(o.chybi, chybi);
     QCOMPARE(o.navic, navic);
+    // The verdict the table expects, never the one the check itself gives.
+    const bool shodne = !chybi && !navic;
+    QCOMPARE(o.Shodne(), shodne);
     const QString text = TPrubehHledani::TextOvereni(o);
-    if (o.Shodne()) {
+    if (shodne) {
       QCOMPARE(text, QStringLiteral("Ověřeno: shodné s prohledáním všech 8 bodů"));
     } else {
       QVERIFY2(text.startsWith(QStringLiteral("Neshoda")), qPrintable(text));
@@ -493,7 +496,14 @@ private slots:
       const tBod b = odpoved[pryc];
       odpoved.erase(odpoved.begin() + static_cast<std::ptrdiff_t>(pryc));
       const tOvereni o = Over(s, d, odpoved);
-      QVERIFY2(o.chybi == b && !o.navic, qPrintable(QStringLiteral("seed %1").arg(seminko)));
+      QVERIFY2(o.chybi == b && !o.navic && !o.Shodne(),
+               qPrintable(QStringLiteral("seed %1").arg(seminko)));
+      // And one point too many: the same point twice.
+      odpoved.push_back(b);
+      odpoved.push_back(b);
+      const tOvereni navic = Over(s, d, odpoved);
+      QVERIFY2(!navic.chybi && navic.navic == b && !navic.Shodne(),
+               qPrintable(QStringLiteral("seed %1").arg(seminko)));
     }
   }
 

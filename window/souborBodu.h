@@ -10,6 +10,7 @@
 
 #include "uSeznam.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -18,13 +19,19 @@
 
 // The points of the file at `cesta`. Throws std::bad_alloc (before reading) when they might not
 // fit in `rozpocet` bytes, and std::invalid_argument whose message names the file and, for a text
-// that is not a point file, the line and its text.
+// that is not a point file, the line and its text; for a file that cannot be read, the reason in
+// Czech words where it is a common one (missing, not permitted, a folder, disk full, too large).
 std::vector<tBod> NactiSoubor(const QString& cesta, std::uint64_t rozpocet);
+
+// The same for a path as the system names it, in bytes: a name that is not valid UTF-8 (as a
+// command line may give one) opens too, where a QString would have lost its bytes.
+std::vector<tBod> NactiSoubor(const QByteArray& nativniCesta, std::uint64_t rozpocet);
 
 // The points of a text that came from elsewhere (the clipboard): as NactiSoubor, with `zdroj`
 // naming where the text came from in the message.
 std::vector<tBod> CtiText(const QByteArray& text, const QString& zdroj, std::uint64_t rozpocet);
 
 // Writes `body` to the file at `cesta`, replacing it whole or not at all. Throws
-// std::runtime_error naming the file and the reason when the file cannot be written.
+// std::runtime_error naming the file and the reason (as for NactiSoubor) when the file cannot be
+// written.
 void UlozSoubor(const QString& cesta, std::span<const tBod> body);

@@ -5,6 +5,7 @@
 #include "nahodne.h"
 #include "pamet.h"
 #include "pametOkna.h"
+#include "pole.h"
 #include "prubeh.h"
 #include "ui_test.h"
 
@@ -27,17 +28,6 @@ namespace {
 constexpr QRgb modra = qRgb(0, 0, 255);
 constexpr QRgb cervena = qRgb(255, 0, 0);
 
-// Edit1's count as a decimal integer. Any other text is the conversion error, with the
-// message the users know from the platform's own conversion.
-std::int32_t CtiPocet(const QString& text) {
-  bool platne = false;
-  const int pocet = text.toInt(&platne, 10);
-  if (!platne)
-    throw std::invalid_argument(
-        QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
-  return pocet;
-}
-
 // A new list of `body`, in that order, reporting to `prubeh` every `Krok` of them.
 std::unique_ptr<tSeznam> NovySeznam(const std::vector<tBod>& body, TPrubeh& prubeh) {
   auto seznam = std::make_unique<tSeznam>();
@@ -59,6 +49,7 @@ TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), model1(new TModelBodu(this)),
       model2(new TModelBodu(this)), rozpocet([] { return DostupnaPamet(); }) {
   ui->setupUi(this);
+  UkazujZacatek(*ui->Edit1);
   // The layout was drawn for a narrow 8-point face; the common desktop faces are wider, so the
   // window's face is drawn condensed to 80 % to keep every caption inside its control.
   QFont pismo = font();
@@ -193,7 +184,7 @@ void TForm1::Button4Click() {
         std::chrono::system_clock::now().time_since_epoch().count()));
     // The count is read and checked, and the memory it needs, before the entered points are
     // touched: a typo or an impossible count leaves them, and their display, as they were.
-    const std::int32_t pocet = CtiPocet(ui->Edit1->text());
+    const std::int32_t pocet = CtiPocet(ui->Edit1->text(), ui->Edit1->locale());
     OverPamet(OdhadNahodnych(pocet), rozpocet());
 
     // The new list is complete before it replaces the old one, so a failure or a cancel on the

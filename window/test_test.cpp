@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -771,6 +772,28 @@ private slots:
         QVERIFY2(Povoleno("Button8") == stromPostaven, qPrintable(kde));
       }
     }
+  }
+
+  // The count reads digits of any script as the six integer fields do: in a locale with its own
+  // digits, typed in those digits, in the window made under that locale.
+  void PocetVCislicichJazyka_data() {
+    QTest::addColumn<QString>("jazyk");
+    QTest::addRow("ar_EG") << "ar_EG";
+    QTest::addRow("fa_IR") << "fa_IR";
+  }
+  void PocetVCislicichJazyka() {
+    QFETCH(QString, jazyk);
+    Zrus(okno);
+    QLocale::setDefault(QLocale(jazyk));
+    const auto zpet = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    QVERIFY(Vytvor(okno));
+    const QLocale mistni(jazyk);
+    QVERIFY(mistni.toString(1) != QStringLiteral("1")); // a script of its own
+    Napis("Edit1", mistni.toString(1) + mistni.toString(0));
+    tChytacZprav zpravy;
+    Klikni("Button4");
+    QCOMPARE(zpravy.zpravy.size(), 0);
+    QCOMPARE(Popisek("Label1"), QStringLiteral("10"));
   }
 };
 
