@@ -37,3 +37,13 @@ public:
 };
 
 } // namespace pamet
+
+namespace pamet {
+
+// The figures of one structure's build over one point set, measured by a fresh run of this same
+// program (`program --memory STRUCTURE SET`, see DitePameti in overeni.h): nothing it builds
+// lands in memory that an earlier structure mapped and left behind, as pools and heaps keep what
+// they were given. Ends the process with a message when that run fails.
+tMereni VeSvemProcesu(const char* struktura, const char* sada);
+
+} // namespace pamet
