@@ -66,25 +66,35 @@ template <class S> tOvereni Over(S& s, const tData& d, std::size_t nejvic) {
 }
 
 // `program --memory STRUCTURE SET`, in the process pamet::VeSvemProcesu starts: builds the
-// structure named over the set's points with the heap counted and prints what it holds, its peak
-// and its allocations. Returns the exit status, or nothing when the arguments are not these.
+// structure named over the set's points with the heap counted and prints what it holds, its peak,
+// its allocations and the growth of resident memory. Returns the exit status, or nothing when the
+// arguments are not these.
 template <class... S> std::optional<int> DitePameti(int argc, char** argv) {
   if (argc != 4 || std::strcmp(argv[1], "--memory") != 0) return std::nullopt;
   const tSada* sada = NajdiSadu(argv[3]);
-  if (sada == nullptr) return 2;
+  if (sada == nullptr) {
+    std::fprintf(stderr, "--memory: no point set %s\n", argv[3]);
+    return 2;
+  }
   const tData d = VytvorData(*sada, false);
   std::optional<pamet::tMereni> m;
   auto zkus = [&]<class T>() {
     if (std::strcmp(argv[2], T::jmeno) != 0) return;
     typename T::tVstup vstup = T::Priprav(d.body);
     std::unique_ptr<T> s;
+    const std::int64_t predtim = pamet::Rezidentni();
     pamet::tMerak merak;
     s = std::make_unique<T>(vstup);
     m = merak.Stav();
+    m->rezidentni = pamet::Rezidentni() - predtim;
   };
   (zkus.template operator()<S>(), ...);
-  if (!m) return 2;
-  std::printf("%lld %lld %lld\n", static_cast<long long>(m->drzeno),
-              static_cast<long long>(m->spicka), static_cast<long long>(m->alokaci));
+  if (!m) {
+    std::fprintf(stderr, "--memory: no structure %s\n", argv[2]);
+    return 2;
+  }
+  std::printf("%lld %lld %lld %lld\n", static_cast<long long>(m->drzeno),
+              static_cast<long long>(m->spicka), static_cast<long long>(m->alokaci),
+              static_cast<long long>(m->rezidentni));
   return 0;
 }

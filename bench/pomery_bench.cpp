@@ -45,20 +45,20 @@ double Sekund(tHodiny::time_point od, tHodiny::time_point do_) {
 // Volatile, so that the counts of the timed loops are not optimised away.
 volatile std::size_t propad = 0;
 
-// A timed build from a fresh input, in seconds: the median of three, so that one build that a
-// neighbour on the machine slowed down does not decide a round. Making the input and destroying
-// the structure are not counted.
-template <class S> double Stavba(const tData& d) {
-  double t[3];
-  for (double& ti : t) {
+// A timed build from a fresh input, in seconds: the median of `kolik` (three where a target
+// hangs on it, so that one build that a neighbour on the machine slowed down does not decide a
+// round). Making the input and destroying the structure are not counted.
+template <class S> double Stavba(const tData& d, int kolik = 3) {
+  std::vector<double> t;
+  for (int i = 0; i < kolik; ++i) {
     typename S::tVstup vstup = S::Priprav(d.body);
     const auto zacatek = tHodiny::now();
     auto s = std::make_unique<S>(vstup);
-    ti = Sekund(zacatek, tHodiny::now());
+    t.push_back(Sekund(zacatek, tHodiny::now()));
     propad = propad + (s != nullptr);
   }
-  std::sort(t, t + 3);
-  return t[1];
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
 }
 
 // Seconds a query, over `pocet` queries of the rectangles from the `od`-th on, cycling.
@@ -83,13 +83,13 @@ struct tPruchod {
   const std::vector<tObdelnik>& obdelniky;
   std::size_t pocet = 1;
   std::size_t od = 0;
-  // About a quarter of a second a measurement for the slower side, so that it outlasts the
-  // scheduler's time slices; a first probe over a thousand rectangles tells how many that is.
+  // About 0.15 s a measurement for the slower side, so that it outlasts the scheduler's time
+  // slices many times; a first probe over a thousand rectangles tells how many queries that is.
   template <class A, class B> void Odmer(A& a, B& b) {
     const std::size_t zkusmo = std::min<std::size_t>(1000, obdelniky.size());
     const double zaDotaz =
         std::max(Dotazy(a, obdelniky, 0, zkusmo), Dotazy(b, obdelniky, 0, zkusmo));
-    pocet = std::max<std::size_t>(1, static_cast<std::size_t>(0.25 / zaDotaz));
+    pocet = std::max<std::size_t>(1, static_cast<std::size_t>(0.15 / zaDotaz));
     od = zkusmo;
   }
 };
@@ -200,11 +200,11 @@ int main(int argc, char** argv) {
   pomery.emplace_back(
       "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 2,
       [&] { return 1e3 * Stavba<tNasStrom>(d); }, [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
-  // Beside it, without a target: the build on one thread.
+  // Beside it, without a target, one build a round: the build on one thread.
   pomery.emplace_back(
       "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 0,
-      [&] { return 1e3 * Stavba<tNasStromJednoVlakno>(d); },
-      [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
+      [&] { return 1e3 * Stavba<tNasStromJednoVlakno>(d, 1); },
+      [&] { return 1e3 * Stavba<tBoostRStrom>(d, 1); });
   // The query figures against the R-tree, each over one kind of rectangle. Held in a list of
   // their own: the closures keep references to them.
   std::vector<std::unique_ptr<tPruchod>> pruchody;

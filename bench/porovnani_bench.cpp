@@ -135,6 +135,7 @@ template <class S> void Stavba(benchmark::State& st, std::size_t i) {
   st.counters["bytes_per_point"] = static_cast<double>(u.stavba.drzeno) / n;
   st.counters["peak_bytes_per_point"] = static_cast<double>(u.stavba.spicka) / n;
   st.counters["allocs_per_point"] = static_cast<double>(u.stavba.alokaci) / n;
+  st.counters["resident_bytes_per_point"] = static_cast<double>(u.stavba.rezidentni) / n;
   st.counters["verified"] = static_cast<double>(u.overeni.dotazu);
 }
 
@@ -169,7 +170,7 @@ template <class S> void RegistrujStavbu(std::size_t i) {
   benchmark::RegisterBenchmark(("build" + Konec<S>(i)).c_str(), Stavba<S>, i)
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->MinTime(0.2)
+      ->MinTime(0.1)
       ->Repetitions(3)
       ->ReportAggregatesOnly(true);
 }
@@ -181,7 +182,7 @@ template <class S> void Registruj(std::size_t i) {
   for (tDruh k : vsechnyDruhy)
     benchmark::RegisterBenchmark((JmenoDruhu(k) + konec).c_str(), Dotazy<S>, i, k)
         ->Unit(JeMaly(k) ? benchmark::kNanosecond : benchmark::kMicrosecond)
-        ->MinTime(0.1)
+        ->MinTime(0.05)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true);
 }

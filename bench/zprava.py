@@ -35,7 +35,7 @@ SADY = [
 ]
 ROZLOZENI = {  # how the points lie: name, description
     "uniform": ("uniform", "uniform in [0, 2^30)"),
-    "grid100": ("0…99", "uniform in 0…99, every value repeated"),
+    "grid100": ("0…99", "uniform in 0…99: a cell holds n/10 000, a row or column 1 %"),
     "clusters": ("clusters", "8 squares of side 2^23 holding all points, empty space between"),
     "diagonal": ("diagonal", "x = y, uniform along the diagonal"),
 }
@@ -158,13 +158,13 @@ def cile(cesta):
     radky = [
         f"Target ratios, {data['set'].replace('/', ' n = ')}: both sides measured in turn, "
         f"{data['rounds']} rounds (A, B, then B, A) after one for warming up, the same points and "
-        "rectangles, a build's figure the median of three builds; the ratio is the median of the "
-        "rounds' ratios, with the smallest and largest. Queries are cold: "
-        f"{data.get('rectangles', '?')} distinct rectangles of each kind, each measurement going on "
-        "from where the previous one stopped (both sides of a round ask the same ones). The worst "
-        "shape is each structure's slowest of the three kinds of its size in the round (square, "
-        "horizontal strip, vertical strip); the list result is kept until the next query's "
-        "replaces it, or released first where the figure says so.",
+        "rectangles, a build's figure the median of three builds (one build on one thread); the "
+        "ratio is the median of the rounds' ratios, with the smallest and largest. Queries are "
+        f"cold: {data.get('rectangles', '?')} distinct rectangles of each kind, each measurement "
+        "going on from where the previous one stopped (both sides of a round ask the same ones). "
+        "The worst shape is each structure's slowest of the three kinds of its size in the round "
+        "(square, horizontal strip, vertical strip); the list result is kept until the next "
+        "query's replaces it, or released first where the figure says so.",
         "",
         "| figure | t2Strom | against | its figure | ratio (median) | range | target | met |",
         "|---|---:|---|---:|---:|---:|---:|:---:|",
@@ -243,7 +243,12 @@ def tvary(mereni, struktury, sada):
 
 
 def nejhorsi(mereni, struktury):
-    """Each structure's slowest kind of query of each size, over every point set of TVARY_N."""
+    """Each structure's slowest kind of query of each size, over every point set of TVARY_N.
+
+    Small kinds by time a query, counted only where their rectangles find at most 100 points on
+    average (over 0…99 one grid row, the thinnest strip there is, holds 1 % of the points);
+    large kinds by time a found point.
+    """
     radky = [
         "| worst shape, n = 1e6 | small: where | time a query (per point found) "
         "| large: where | time a query (per point found) |",
@@ -258,11 +263,14 @@ def nejhorsi(mereni, struktury):
                 for (druh, k, sada, n), b in mereni.items()
                 if k == kod and n == TVARY_N and druh in nazvy_druhu
                 and druh.startswith("small") == maly
+                and (not maly or b.get("found_mean", 0) <= 100)
             ]
             if not kandidati:
                 bunky += ["–", "–"]
                 continue
-            b = max(kandidati, key=lambda b: b["ns"])
+            # Large answers differ in size from set to set (two grid rows hold 2 %): the worst of
+            # them is the slowest a found point.
+            b = max(kandidati, key=lambda b: b["ns"] if maly else (na_bod(b) or 0))
             druh, _, sada, _ = b["klic"]
             bunky += [
                 f"{nazvy_druhu[druh]}, {ROZLOZENI[sada][0]}",
@@ -295,7 +303,7 @@ def graf(mereni, struktury, vystup, titulek):
     panely = [  # benchmark, title, figure, where the key fits
         ("build", "build time (ms)", lambda b: b["ns"] / 1e6, "top left"),
         ("build", "bytes per point held (heap and mapped)", lambda b: b["bytes_per_point"],
-         "right center"),
+         "top right"),
         ("small", "small query, ≈10 found (ns per query)", lambda b: b["ns"], "top left"),
         ("large", "large query, ≈1 % found (µs per query)", lambda b: b["ns"] / 1e3, "top left"),
     ]
@@ -315,14 +323,17 @@ def graf(mereni, struktury, vystup, titulek):
         skript.append("EOD")
     # The shapes: one panel a point set of 1e6, a group of bars a kind of query.
     tvary_sady = [s for s, n in SADY if n == TVARY_N]
+    # The scan, milliseconds whatever the shape, would only crowd these panels.
+    sloupcove = [st for st in struktury if st[0] != "scan"]
     for i, sada in enumerate(tvary_sady):
         skript.append(f"$t{i} << EOD")
         for druh, popis in DRUHY:
             bunky = []
-            for kod, *_ in struktury:
+            for kod, *_ in sloupcove:
                 b = mereni.get((druh, kod, sada, TVARY_N))
                 bunky.append(f"{b['ns'] / 1e3:.6g}" if b else "?")
-            skript.append(f'"{popis.replace(" strip", "").replace("horizontal", "horiz.").replace("vertical", "vert.")}" ' + " ".join(bunky))
+            kratce = popis.replace(" strip", "").replace("horizontal", "horiz.")
+            skript.append(f'"{kratce.replace("vertical", "vert.")}" ' + " ".join(bunky))
         skript.append("EOD")
     skript += [
         f'set multiplot layout 4,2 title "{titulek}" font ",12"',
@@ -336,6 +347,8 @@ def graf(mereni, struktury, vystup, titulek):
     for i, (druh, popis, _, klic) in enumerate(panely):
         skript.append(f'set title "{popis}"')
         skript.append(f"set key {klic} opaque font ',9'")
+        # Room above the curves for the key.
+        skript.append("set yrange [1:1e6]" if i == 1 else "set autoscale y")
         krivky = [
             f"$d{i} using 1:{j + 2} with linespoints lw {3 if kod == 't2Strom' else 2} pt {pt} "
             f"ps 1.2 lc rgb '{barva}' title '{nazev}' noenhanced"
@@ -357,21 +370,22 @@ def graf(mereni, struktury, vystup, titulek):
     ]
     hodnoty = [
         b["ns"] / 1e3
-        for (druh, _, sada, n), b in mereni.items()
-        if n == TVARY_N and druh != "build" and b["ns"] > 0
+        for (druh, kod, sada, n), b in mereni.items()
+        if n == TVARY_N and druh != "build" and kod != "scan" and b["ns"] > 0
     ]
-    if hodnoty:
-        skript.append(f"set yrange [{min(hodnoty) / 2:.3g}:{max(hodnoty) * 3:.3g}]")
+    if hodnoty:  # with room above the bars for the key
+        skript.append(f"set yrange [{min(hodnoty) / 2:.3g}:{max(hodnoty) * 100:.3g}]")
     skript.append(f"set xrange [-0.5:{len(DRUHY) - 0.5}]")
     for i, sada in enumerate(tvary_sady):
         if not any(k[2] == sada and k[3] == TVARY_N and k[0] != "build" for k in mereni):
             skript.append("set multiplot next")
             continue
         skript.append(f'set title "{ROZLOZENI[sada][0]}: {ROZLOZENI[sada][1]}" noenhanced')
-        skript.append("set key top left opaque font ',8' maxrows 4")
+        skript.append("set key top center horizontal font ',8' maxrows 2")
         sloupce = [
             f"$t{i} using {j + 2}:xtic(1) lc rgb '{barva}' title '{nazev}' noenhanced"
-            for j, (kod, nazev, pt, barva) in enumerate(struktury)
+            for j, (kod, nazev, pt, barva) in enumerate(sloupcove)
+            if (DRUHY[0][0], kod, sada, TVARY_N) in mereni
         ]
         skript.append("plot " + ", ".join(sloupce))
     skript.append("unset multiplot")
@@ -406,14 +420,14 @@ def main():
         f"{kontext.get('rectangles', '?')} distinct rectangles of each kind, on from where the "
         "previous run stopped: squares centred on a random point, sized to hold about 10 points "
         "(small; over 0…99 one grid cell, which holds about n/10 000) or 1 % of them (large); "
-        "strips across the whole range of the points in one coordinate, a band of the other as many "
-        "points wide (over 0…99 at least one row). So many that a pass over them reads more than "
-        f"the last-level cache ({llc / 2**20:.0f} MiB) several times: the figures are those of "
-        "independent queries, not of paths left in cache by the previous pass. Build times exclude "
-        "making the input and destroying the structure. Left out: CGAL's Range_tree_2 at 1e6 "
-        "points but the uniform set (seconds a build, 3 GB); from 1e5 points on the scan is asked "
-        "the first 100 rectangles of each kind only. The list result (t2Strom) is kept until the "
-        "next query's replaces it, as the window keeps it.",
+        "strips across the whole range of the points in one coordinate, a band of the other as "
+        "many points wide (over 0…99 at least one row). So many that a pass over them reads more "
+        f"than the last-level cache ({llc / 2**20:.0f} MiB) several times: the figures are those "
+        "of independent queries, not of paths left in cache by the previous pass. Build times "
+        "exclude making the input and destroying the structure. Left out: CGAL's Range_tree_2 at "
+        "1e6 points but the uniform set (seconds a build, 3 GB); from 1e5 points on the scan is "
+        "asked the first 100 rectangles of each kind only. The list result (t2Strom) is kept "
+        "until the next query's replaces it, as the window keeps it.",
         "",
     ]
     casti += [cile(pomery), ""]
@@ -438,6 +452,10 @@ def main():
         "",
         "### Query shapes",
         "",
+        "Each structure's worst shape at n = 1e6, over the four point sets: of the small ones the "
+        "slowest a query (counted only where it finds at most 100 points on average: over 0…99 "
+        "the thinnest strip, one row, holds 1 %), of the large ones the slowest a found point.",
+        "",
         nejhorsi(mereni, struktury),
         "",
     ]
@@ -451,8 +469,13 @@ def main():
             mereni,
             struktury,
             "build",
-            lambda b: f"{cislo(b['bytes_per_point'])} ({cislo(b['peak_bytes_per_point'])})",
-            "bytes per point held, heap and mapped (peak during build)",
+            lambda b: f"{cislo(b['bytes_per_point'])} ({cislo(b['peak_bytes_per_point'])})"
+            + (
+                f" [{cislo(b['resident_bytes_per_point'])}]"
+                if "resident_bytes_per_point" in b
+                else ""
+            ),
+            "bytes per point held, heap and mapped (peak during build) [resident growth]",
         ),
         "",
         "Memory: the net growth of the heap and of mapped memory across the construction, the "
@@ -461,7 +484,9 @@ def main():
         "delete); memory mapped with mmap, such as a pool's slabs, counts whole, by its mapped "
         "length (the benchmark stands in for mmap and munmap). Each structure is built in a fresh "
         "run of the benchmark, so that none lands in memory an earlier one left mapped; small sets "
-        "therefore carry a whole chunk's granularity.",
+        "therefore carry a whole chunk's granularity. In brackets, the growth of that process's "
+        "resident memory across the build: every page touched, however it was taken, freed "
+        "memory that the allocator keeps included.",
     ]
     if len(sys.argv) > 4:
         casti += ["", "## The window, a million points (offscreen)", "", okno(sys.argv[4:])]
