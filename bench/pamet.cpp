@@ -118,6 +118,42 @@ tMereni tMerak::Stav() const {
   return stav;
 }
 
+std::int64_t Rezidentni() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long long velikost = 0, rezidentni = 0;
+  const bool precteno = f != nullptr && std::fscanf(f, "%lld %lld", &velikost, &rezidentni) == 2;
+  if (f != nullptr) std::fclose(f);
+  return precteno ? rezidentni * sysconf(_SC_PAGESIZE) : 0;
+}
+
+tMereni VeSvemProcesu(const char* struktura, const char* sada) {
+  char program[4096];
+  const ssize_t delka = readlink("/proc/self/exe", program, sizeof program - 1);
+  if (delka <= 0) {
+    std::perror("readlink /proc/self/exe");
+    std::exit(EXIT_FAILURE);
+  }
+  program[delka] = '\0';
+  // The names are the benchmark's own (letters, digits, '_' and '/'), safe in a command line.
+  char prikaz[sizeof program + 256];
+  std::snprintf(prikaz, sizeof prikaz, "'%s' --memory %s %s </dev/null", program, struktura, sada);
+  std::FILE* vystup = popen(prikaz, "r");
+  tMereni m;
+  long long drzeno = 0, spicka = 0, alokaci = 0, rezidentni = 0;
+  const bool precteno = vystup != nullptr && std::fscanf(vystup, "%lld %lld %lld %lld", &drzeno,
+                                                         &spicka, &alokaci, &rezidentni) == 4;
+  if (vystup == nullptr || pclose(vystup) != 0 || !precteno) {
+    std::fprintf(stderr, "the memory of %s on %s, measured in a process of its own, failed\n",
+                 struktura, sada);
+    std::exit(EXIT_FAILURE);
+  }
+  m.drzeno = drzeno;
+  m.spicka = spicka;
+  m.alokaci = alokaci;
+  m.rezidentni = rezidentni;
+  return m;
+}
+
 } // namespace pamet
 
 // The replaceable global allocation functions, every form of them.

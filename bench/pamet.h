@@ -23,7 +23,14 @@ struct tMereni {
   std::int64_t drzeno = 0;  // live bytes now, relative to the start
   std::int64_t spicka = 0;  // the largest value `drzeno` reached
   std::int64_t alokaci = 0; // calls of operator new
+  // The growth of the process's resident memory across the build, all pages touched however
+  // they were taken (malloc directly included); filled only by VeSvemProcesu, whose fresh
+  // process makes it the structure's own.
+  std::int64_t rezidentni = 0;
 };
+
+// The process's resident bytes now (/proc/self/statm), 0 where that cannot be read.
+std::int64_t Rezidentni();
 
 // Counts from its construction to its destruction; measurements do not nest.
 class tMerak {
@@ -35,5 +42,15 @@ public:
 
   tMereni Stav() const;
 };
+
+} // namespace pamet
+
+namespace pamet {
+
+// The figures of one structure's build over one point set, measured by a fresh run of this same
+// program (`program --memory STRUCTURE SET`, see DitePameti in overeni.h): nothing it builds
+// lands in memory that an earlier structure mapped and left behind, as pools and heaps keep what
+// they were given. Ends the process with a message when that run fails.
+tMereni VeSvemProcesu(const char* struktura, const char* sada);
 
 } // namespace pamet

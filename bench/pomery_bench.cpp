@@ -6,13 +6,19 @@
 // measured in turn, round after round (A, B, then B, A in the next round, so that a drift within a
 // round favours neither), on the same points and the same rectangles, after a round for warming
 // up that counts for nothing; each round gives one ratio, and the report gives their median with
-// the smallest and largest.
+// the smallest and largest. The worst shapes' ratio, and the list form against the vector form,
+// are ratios of figures of one round too.
 //
-// Before anything is timed, every structure is built once with the heap counted (pamet.h) and
-// every rectangle of both kinds is asked of it and checked against the brute-force scan, as a
-// multiset; a mismatch ends the process. Memory per point is deterministic and measured once.
+// Queries are cold: each measurement goes on through the rectangles of its kind from where the
+// previous one stopped, and a pass over them does not fit in the last-level cache (sady.h).
 //
-//   ratio_bench [--rounds N] [--set uniform/1000000] [--out file.json]
+// Before anything is timed, every structure is built once and every rectangle of every kind is
+// asked of it and checked against the brute-force scan, as a multiset; a mismatch ends the
+// process. Memory per point is deterministic and measured once, each structure in a fresh
+// process.
+//
+//   ratio_bench [--rounds N] [--set uniform/1000000] [--rectangles N] [--out file.json]
+#include "overeni.h"
 #include "pamet.h"
 #include "sady.h"
 #include "struktury.h"
@@ -39,71 +45,52 @@ double Sekund(tHodiny::time_point od, tHodiny::time_point do_) {
 // Volatile, so that the counts of the timed loops are not optimised away.
 volatile std::size_t propad = 0;
 
-template <class S> void Over(S& s, const tData& d) {
-  std::vector<tBod> dostal;
-  for (int k = 0; k < 2; ++k) {
-    for (std::size_t j = 0; j < d.obdelniky[k].size(); ++j) {
-      s.Vypis(d.obdelniky[k][j], dostal);
-      std::sort(dostal.begin(), dostal.end(), Mensi);
-      if (dostal != d.odpovedi[k][j]) {
-        const tObdelnik& o = d.obdelniky[k][j];
-        std::fprintf(stderr, "MISMATCH: %s, %s rectangle #%zu, x %d..%d, y %d..%d\n", S::jmeno,
-                     k == 0 ? "small" : "large", j, o.x1, o.x2, o.y1, o.y2);
-        std::exit(EXIT_FAILURE);
-      }
-    }
-  }
-}
-
-// Bytes a point that a built structure holds, its build checked first.
-template <class S> double BajtuNaBod(const tData& d) {
-  typename S::tVstup vstup = S::Priprav(d.body);
-  std::unique_ptr<S> s;
-  pamet::tMereni m;
-  {
-    pamet::tMerak merak;
-    s = std::make_unique<S>(vstup);
-    m = merak.Stav();
-  }
-  Over(*s, d);
-  return static_cast<double>(m.drzeno) / static_cast<double>(d.body.size());
-}
-
-// A timed build from a fresh input, in seconds: the median of three, so that one build that a
-// neighbour on the machine slowed down does not decide a round. Making the input and destroying
-// the structure are not counted.
-template <class S> double Stavba(const tData& d) {
-  double t[3];
-  for (double& ti : t) {
+// A timed build from a fresh input, in seconds: the median of `kolik` (three where a target
+// hangs on it, so that one build that a neighbour on the machine slowed down does not decide a
+// round). Making the input and destroying the structure are not counted.
+template <class S> double Stavba(const tData& d, int kolik = 3) {
+  std::vector<double> t;
+  for (int i = 0; i < kolik; ++i) {
     typename S::tVstup vstup = S::Priprav(d.body);
     const auto zacatek = tHodiny::now();
     auto s = std::make_unique<S>(vstup);
-    ti = Sekund(zacatek, tHodiny::now());
+    t.push_back(Sekund(zacatek, tHodiny::now()));
     propad = propad + (s != nullptr);
   }
-  std::sort(t, t + 3);
-  return t[1];
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
 }
 
-// Seconds a query, over `opakovani` cycles through the rectangles.
-template <class S> double Dotazy(S& s, const std::vector<tObdelnik>& obdelniky, int opakovani) {
+// Seconds a query, over `pocet` queries of the rectangles from the `od`-th on, cycling.
+template <class S>
+double Dotazy(S& s, const std::vector<tObdelnik>& obdelniky, std::size_t od, std::size_t pocet) {
   std::size_t nalezeno = 0;
+  std::size_t j = od % obdelniky.size();
   const auto zacatek = tHodiny::now();
-  for (int r = 0; r < opakovani; ++r)
-    for (const tObdelnik& o : obdelniky) nalezeno += s.Dotaz(o);
+  for (std::size_t q = 0; q < pocet; ++q) {
+    nalezeno += s.Dotaz(obdelniky[j]);
+    if (++j == obdelniky.size()) j = 0;
+  }
   const double t = Sekund(zacatek, tHodiny::now());
   propad = propad + nalezeno;
-  return t / (static_cast<double>(obdelniky.size()) * opakovani);
+  return t / static_cast<double>(pocet);
 }
 
-// The vector form of the query over the very tree the list form asks: no second tree in memory.
-struct tVektorovyDotaz {
-  t2Strom& strom;
-  std::vector<tBod> vystup{};
-  std::size_t Dotaz(const tObdelnik& o) {
-    vystup.clear();
-    strom.Hledej(o.x1, o.x2, o.y1, o.y2, vystup);
-    return vystup.size();
+// A query figure of both sides: each measurement asks the next `pocet` rectangles of its kind,
+// the same ones for both sides of a round, so that no query finds what the same query read
+// before.
+struct tPruchod {
+  const std::vector<tObdelnik>& obdelniky;
+  std::size_t pocet = 1;
+  std::size_t od = 0;
+  // About 0.15 s a measurement for the slower side, so that it outlasts the scheduler's time
+  // slices many times; a first probe over a thousand rectangles tells how many queries that is.
+  template <class A, class B> void Odmer(A& a, B& b) {
+    const std::size_t zkusmo = std::min<std::size_t>(1000, obdelniky.size());
+    const double zaDotaz =
+        std::max(Dotazy(a, obdelniky, 0, zkusmo), Dotazy(b, obdelniky, 0, zkusmo));
+    pocet = std::max<std::size_t>(1, static_cast<std::size_t>(0.15 / zaDotaz));
+    od = zkusmo;
   }
 };
 
@@ -113,12 +100,22 @@ struct tPomer {
   std::string jednotka;
   double cil = 0;                     // the ratio a / b must be at most this
   std::function<double()> merA, merB; // one measurement of each side
+  std::function<void()> dalsi;        // after both sides of a round, if set
   std::vector<double> hodnotyA{}, hodnotyB{}, pomery{};
 
   tPomer(std::string n, std::string a_, std::string b_, std::string j, double c,
-         std::function<double()> ma, std::function<double()> mb)
+         std::function<double()> ma, std::function<double()> mb, std::function<void()> po = nullptr)
       : nazev(std::move(n)), a(std::move(a_)), b(std::move(b_)), jednotka(std::move(j)), cil(c),
-        merA(std::move(ma)), merB(std::move(mb)) {}
+        merA(std::move(ma)), merB(std::move(mb)), dalsi(std::move(po)) {}
+};
+
+// A figure of figures already measured in each round: of the A or B values of the ratios `i`,
+// the largest (a structure's worst shape), or the single one.
+struct tOdvozeny {
+  std::string nazev, a, b, jednotka;
+  double cil;
+  std::vector<std::size_t> zA, zB; // the ratios whose values make the numerator, the denominator
+  bool zBProA = false, zBProB = false; // take those ratios' B values instead of their A values
 };
 
 double Median(std::vector<double> v) {
@@ -140,85 +137,149 @@ std::string Json(const std::vector<double>& v) {
 } // namespace
 
 int main(int argc, char** argv) {
+  if (const auto stav = DitePameti<tNasStrom, tBoostRStrom, tCgalRozsahovyStrom>(argc, argv))
+    return *stav;
   int kol = 7;
   std::string nazevSady = "uniform/1000000";
   std::string vystup;
+  std::size_t obdelniku = PocetObdelniku();
   for (int i = 1; i < argc; ++i) {
     const bool dalsi = i + 1 < argc;
     if (std::strcmp(argv[i], "--rounds") == 0 && dalsi) {
       kol = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--set") == 0 && dalsi) {
       nazevSady = argv[++i];
+    } else if (std::strcmp(argv[i], "--rectangles") == 0 && dalsi) {
+      obdelniku = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
     } else if (std::strcmp(argv[i], "--out") == 0 && dalsi) {
       vystup = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--rounds N] [--set uniform/1000000] [--out file.json]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--rounds N] [--set uniform/1000000] [--rectangles N] "
+                   "[--out file.json]\n",
                    argv[0]);
       return 2;
     }
   }
-  const tSada* sada = nullptr;
-  for (const tSada& s : Sady())
-    if (JmenoSady(s) == nazevSady) sada = &s;
+  const tSada* sada = NajdiSadu(nazevSady);
   if (sada == nullptr) {
     std::fprintf(stderr, "no point set %s\n", nazevSady.c_str());
     return 2;
   }
 
-  std::fprintf(stderr, "=== %s: points, rectangles and the scan's answers\n", nazevSady.c_str());
-  const tData d = VytvorData(*sada, true);
+  std::fprintf(stderr, "=== %s: points, %zu rectangles of each kind and the scan's answers\n",
+               nazevSady.c_str(), obdelniku);
+  const tData d = VytvorData(*sada, true, obdelniku);
 
-  std::fprintf(stderr, "=== memory, and every answer checked against the scan\n");
-  const double pametNase = BajtuNaBod<tNasStrom>(d);
-  const double pametBoost = BajtuNaBod<tBoostRStrom>(d);
-  const double pametCgal = BajtuNaBod<tCgalRozsahovyStrom>(d);
+  std::fprintf(stderr, "=== memory, each structure in a process of its own\n");
+  const double n = static_cast<double>(d.body.size());
+  const double pametNase =
+      static_cast<double>(pamet::VeSvemProcesu(tNasStrom::jmeno, nazevSady.c_str()).drzeno) / n;
+  const double pametBoost =
+      static_cast<double>(pamet::VeSvemProcesu(tBoostRStrom::jmeno, nazevSady.c_str()).drzeno) / n;
+  const double pametCgal =
+      static_cast<double>(
+          pamet::VeSvemProcesu(tCgalRozsahovyStrom::jmeno, nazevSady.c_str()).drzeno) /
+      n;
 
-  // The structures the query rounds ask, built once.
+  // The structures the query rounds ask, built once; the list result's two habits and the vector
+  // form ask the same tree.
+  std::fprintf(stderr, "=== every answer checked against the scan\n");
   auto vstupNas = tNasStrom::Priprav(d.body);
   tNasStrom nas(vstupNas);
+  tNasStromUvolneny uvolneny{nas.strom};
   tVektorovyDotaz vektor{nas.strom};
   auto vstupBoost = tBoostRStrom::Priprav(d.body);
   tBoostRStrom boost(vstupBoost);
-  const std::vector<tObdelnik>& male = d.obdelniky[0];
-  const std::vector<tObdelnik>& velke = d.obdelniky[1];
-  // About a quarter of a second a pass for the slower side, so that a pass outlasts the
-  // scheduler's time slices; the same number of cycles for both sides of a ratio.
-  auto cyklu = [](double zaDotaz, std::size_t dotazu) {
-    return std::max(1, static_cast<int>(0.25 / (zaDotaz * static_cast<double>(dotazu))));
-  };
-  const int cykluMalych =
-      cyklu(std::max(Dotazy(nas, male, 1), Dotazy(boost, male, 1)), male.size());
-  const int cykluVelkych =
-      cyklu(std::max(Dotazy(nas, velke, 1), Dotazy(boost, velke, 1)), velke.size());
+  Over(nas, d, obdelniku);
+  Over(uvolneny, d, obdelniku);
+  Over(vektor, d, obdelniku);
+  Over(boost, d, obdelniku);
 
   std::vector<tPomer> pomery;
   pomery.emplace_back(
       "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 2,
       [&] { return 1e3 * Stavba<tNasStrom>(d); }, [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
-  // Beside it, without a target: the build on one thread.
+  // Beside it, without a target, one build a round: the build on one thread.
   pomery.emplace_back(
       "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 0,
-      [&] { return 1e3 * Stavba<tNasStromJednoVlakno>(d); },
-      [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
-  pomery.emplace_back(
-      "small query, the list result", tNasStrom::jmeno, tBoostRStrom::jmeno, "ns", 2,
-      [&] { return 1e9 * Dotazy(nas, male, cykluMalych); },
-      [&] { return 1e9 * Dotazy(boost, male, cykluMalych); });
-  pomery.emplace_back(
-      "large query, the list result", tNasStrom::jmeno, tBoostRStrom::jmeno, "us", 1.5,
-      [&] { return 1e6 * Dotazy(nas, velke, cykluVelkych); },
-      [&] { return 1e6 * Dotazy(boost, velke, cykluVelkych); });
-  pomery.emplace_back(
-      "large query, report into a vector", tNasStromVektor::jmeno, tBoostRStrom::jmeno, "us", 0.5,
-      [&] { return 1e6 * Dotazy(vektor, velke, cykluVelkych); },
-      [&] { return 1e6 * Dotazy(boost, velke, cykluVelkych); });
-
+      [&] { return 1e3 * Stavba<tNasStromJednoVlakno>(d, 1); },
+      [&] { return 1e3 * Stavba<tBoostRStrom>(d, 1); });
+  // The query figures against the R-tree, each over one kind of rectangle. Held in a list of
+  // their own: the closures keep references to them.
+  std::vector<std::unique_ptr<tPruchod>> pruchody;
+  auto dotazy = [&](const char* nazev, auto& a, tDruh k, double cil) {
+    pruchody.push_back(std::make_unique<tPruchod>(tPruchod{d.obdelniky[k]}));
+    tPruchod& p = *pruchody.back();
+    p.Odmer(a, boost);
+    const bool maly = JeMaly(k);
+    const double jednotka = maly ? 1e9 : 1e6;
+    pomery.emplace_back(
+        nazev, std::remove_reference_t<decltype(a)>::jmeno, tBoostRStrom::jmeno, maly ? "ns" : "us",
+        cil, [&a, &p, jednotka] { return jednotka * Dotazy(a, p.obdelniky, p.od, p.pocet); },
+        [&boost, &p, jednotka] { return jednotka * Dotazy(boost, p.obdelniky, p.od, p.pocet); },
+        [&p] { p.od += p.pocet; });
+    return pomery.size() - 1;
+  };
+  const std::size_t malyCtv = dotazy("small square, the list result", nas, malyCtverec, 2);
+  const std::size_t velkyCtv = dotazy("large square, the list result", nas, velkyCtverec, 1.5);
+  const std::size_t velkyUvol =
+      dotazy("large square, the list result released first", uvolneny, velkyCtverec, 1.5);
+  const std::size_t velkyVek = dotazy("large square, into a vector", vektor, velkyCtverec, 0.5);
+  const std::size_t malyVod =
+      dotazy("small horizontal strip, the list result", nas, malyVodorovny, 0.1);
+  const std::size_t malySvi = dotazy("small vertical strip, the list result", nas, malySvisly, 0.1);
+  const std::size_t velkyVod =
+      dotazy("large horizontal strip, into a vector", vektor, velkyVodorovny, 0);
+  const std::size_t velkySvi =
+      dotazy("large vertical strip, into a vector", vektor, velkySvisly, 0);
+  // Each structure's worst shape of a size, the largest of its times a query in the round; and the
+  // list result against the vector form, a found point (the same rectangles, the same count).
+  const std::vector<tOdvozeny> odvozene = {
+      {"worst small shape, the list result",
+       "t2Strom",
+       tBoostRStrom::jmeno,
+       "ns",
+       0.1,
+       {malyCtv, malyVod, malySvi},
+       {malyCtv, malyVod, malySvi},
+       false,
+       true},
+      {"worst large shape, into a vector",
+       "t2Strom_vector",
+       tBoostRStrom::jmeno,
+       "us",
+       0.25,
+       {velkyVek, velkyVod, velkySvi},
+       {velkyVek, velkyVod, velkySvi},
+       false,
+       true},
+      {"large square, the list result against the vector form",
+       "t2Strom",
+       "t2Strom_vector",
+       "us",
+       2,
+       {velkyCtv},
+       {velkyVek},
+       false,
+       false},
+      {"large square, the list released first against the vector form",
+       "t2Strom_released",
+       "t2Strom_vector",
+       "us",
+       2,
+       {velkyUvol},
+       {velkyVek},
+       false,
+       false},
+  };
   // One round first that counts for nothing: the worker threads start, their pools map their
   // first slabs, the caches and the page tables fill.
   std::fprintf(stderr, "=== a round for warming up\n");
   for (tPomer& p : pomery) {
     p.merA();
     p.merB();
+    if (p.dalsi) p.dalsi();
   }
   for (int kolo = 0; kolo < kol; ++kolo) {
     std::fprintf(stderr, "=== round %d of %d\n", kolo + 1, kol);
@@ -234,18 +295,33 @@ int main(int argc, char** argv) {
       p.hodnotyA.push_back(a);
       p.hodnotyB.push_back(b);
       p.pomery.push_back(a / b);
+      if (p.dalsi) p.dalsi();
     }
+  }
+  for (const tOdvozeny& o : odvozene) {
+    tPomer p(o.nazev, o.a, o.b, o.jednotka, o.cil, nullptr, nullptr);
+    auto nejvetsi = [&](const std::vector<std::size_t>& z, bool zB, int kolo) {
+      double v = 0;
+      for (std::size_t i : z) v = std::max(v, (zB ? pomery[i].hodnotyB : pomery[i].hodnotyA)[kolo]);
+      return v;
+    };
+    for (int kolo = 0; kolo < kol; ++kolo) {
+      p.hodnotyA.push_back(nejvetsi(o.zA, o.zBProA, kolo));
+      p.hodnotyB.push_back(nejvetsi(o.zB, o.zBProB, kolo));
+      p.pomery.push_back(p.hodnotyA.back() / p.hodnotyB.back());
+    }
+    pomery.push_back(std::move(p));
   }
 
   std::string json = "{\n  \"set\": \"" + nazevSady + "\",\n  \"rounds\": " + std::to_string(kol) +
                      ",\n  \"ratios\": [\n";
-  std::printf("%-34s %-10s %-14s %12s %12s %8s %17s %7s\n", "figure", "A", "B", "A median",
+  std::printf("%-62s %-16s %-14s %12s %12s %8s %17s %7s\n", "figure", "A", "B", "A median",
               "B median", "ratio", "range", "target");
   for (std::size_t i = 0; i < pomery.size(); ++i) {
     const tPomer& p = pomery[i];
     const double med = Median(p.pomery);
     const auto [nejmene, nejvic] = std::minmax_element(p.pomery.begin(), p.pomery.end());
-    std::printf("%-34s %-10s %-14s %10.4g %-2s %10.4g %-2s %7.3f %7.3f - %7.3f %7.2f\n",
+    std::printf("%-62s %-16s %-14s %10.4g %-2s %10.4g %-2s %7.3f %7.3f - %7.3f %7.2f\n",
                 p.nazev.c_str(), p.a.c_str(), p.b.c_str(), Median(p.hodnotyA), p.jednotka.c_str(),
                 Median(p.hodnotyB), p.jednotka.c_str(), med, *nejmene, *nejvic, p.cil);
     json += "    {\"figure\": \"" + p.nazev + "\", \"a\": \"" + p.a + "\", \"b\": \"" + p.b +
@@ -255,7 +331,7 @@ int main(int argc, char** argv) {
             "},\n";
   }
   const double pomerPameti = pametNase / pametCgal;
-  std::printf("%-34s %-10s %-14s %10.4g B  %10.4g B  %7.3f %17s %7.2f\n", "memory per point",
+  std::printf("%-62s %-16s %-14s %10.4g B  %10.4g B  %7.3f %17s %7.2f\n", "memory per point",
               tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, pametNase, pametCgal, pomerPameti,
               "(deterministic)", 0.5);
   json += "    {\"figure\": \"memory per point\", \"a\": \"" + std::string(tNasStrom::jmeno) +
@@ -263,7 +339,9 @@ int main(int argc, char** argv) {
           ",\n     \"a_values\": " + Json({pametNase}) +
           ",\n     \"b_values\": " + Json({pametCgal}) +
           ",\n     \"ratios\": " + Json({pomerPameti}) + "}\n  ],\n" +
-          "  \"boost_bytes_per_point\": " + std::to_string(pametBoost) + "\n}\n";
+          "  \"boost_bytes_per_point\": " + std::to_string(pametBoost) +
+          ",\n  \"rectangles\": " + std::to_string(obdelniku) +
+          ",\n  \"llc_bytes\": " + std::to_string(VelikostPosledniCache()) + "\n}\n";
   if (!vystup.empty()) {
     std::FILE* f = std::fopen(vystup.c_str(), "w");
     if (f == nullptr || std::fputs(json.c_str(), f) < 0 || std::fclose(f) != 0) {

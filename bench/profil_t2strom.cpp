@@ -1,11 +1,12 @@
 // A steady load on one part of t2Strom, for a sampling profiler:
 //
-//   t2strom_profile build|drop|small|large [set] [seconds]
+//   t2strom_profile build|drop|KIND [set] [seconds]
 //
 // `build` builds the tree over the set's points again and again; `drop` builds it too, and
 // measures only its destruction (a tree built on every core is dropped on the one thread that
-// holds it, as the window's "Vytvoř strom" drops the tree it replaces); `small` and `large` build
-// it once and then cycle through the benchmark's query rectangles. The set is named as in
+// holds it, as the window's "Vytvoř strom" drops the tree it replaces); a kind of query rectangle
+// (small, large, small_hstrip, ..., as in peer_bench) builds it once and then cycles through the
+// benchmark's rectangles of that kind. The set is named as in
 // peer_bench (uniform/1000000, the default; grid100/100000, ...); the load runs for the given
 // seconds (default 10) after the set is made. bench/profil.sh runs it under perf.
 #include "nas_strom.h"
@@ -81,18 +82,20 @@ int main(int argc, char** argv) {
   const std::string faze = argc > 1 ? argv[1] : "";
   const std::string jmeno = argc > 2 ? argv[2] : "uniform/1000000";
   const double sekund = argc > 3 ? std::atof(argv[3]) : 10.0;
-  const tSada* sada = nullptr;
-  for (const tSada& s : Sady())
-    if (JmenoSady(s) == jmeno) sada = &s;
-  if ((faze != "build" && faze != "drop" && faze != "small" && faze != "large") ||
-      sada == nullptr || !(sekund > 0)) {
-    std::fprintf(stderr, "usage: %s build|drop|small|large [set] [seconds]\nsets:", argv[0]);
+  const tSada* sada = NajdiSadu(jmeno);
+  const tDruh* druh = nullptr;
+  for (const tDruh& k : vsechnyDruhy)
+    if (faze == JmenoDruhu(k)) druh = &k;
+  if ((faze != "build" && faze != "drop" && druh == nullptr) || sada == nullptr || !(sekund > 0)) {
+    std::fprintf(stderr, "usage: %s build|drop|KIND [set] [seconds]\nkinds:", argv[0]);
+    for (tDruh k : vsechnyDruhy) std::fprintf(stderr, " %s", JmenoDruhu(k));
+    std::fprintf(stderr, "\nsets:");
     for (const tSada& s : Sady()) std::fprintf(stderr, " %s", JmenoSady(s).c_str());
     std::fprintf(stderr, "\n");
     return 2;
   }
 
-  const tData d = VytvorData(*sada, false);
+  const tData d = VytvorData(*sada, druh != nullptr);
   if (faze == "build") {
     Stavej(d, sekund);
   } else if (faze == "drop") {
@@ -100,7 +103,7 @@ int main(int argc, char** argv) {
   } else {
     tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
     tNasStrom strom(vstup);
-    ProfilDotazu(strom, d.obdelniky[faze == "small" ? 0 : 1], sekund);
+    ProfilDotazu(strom, d.obdelniky[*druh], sekund);
   }
   return 0;
 }

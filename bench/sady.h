@@ -1,8 +1,10 @@
-// The point sets and query rectangles every structure is measured on, with fixed seeds.
+// The point sets and query rectangles every structure is measured on, with fixed seeds, and the
+// brute-force scan's answers they are checked against.
 #pragma once
 
 #include "uSeznam.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,31 +17,83 @@ struct tObdelnik {
   bool Obsahuje(tBod b) const { return x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2; }
 };
 
-struct tSada {
-  const char* druh;      // "uniform": coordinates in [0, 2^30); "grid100": in 0..99
-  std::int32_t n;        // number of points
-  std::int32_t rozsah;   // coordinates are in [0, rozsah)
-  std::uint64_t seminko; // of the points; the rectangles use seminko + 1 and + 2
+// How the points lie.
+enum class tRozlozeni {
+  rovnomerne, // "uniform": each coordinate uniform in [0, 2^30)
+  mrizka,     // "grid100": each coordinate uniform in 0..99, so every value repeats
+  shluky,     // "clusters": a few small dense squares of uniform points, empty space between
+  diagonala,  // "diagonal": x = y, uniform along the diagonal of [0, 2^30)^2
 };
 
-// uniform 1e3 ... 1e6, then grid100 1e5 and 1e6.
+struct tSada {
+  tRozlozeni rozlozeni;
+  std::int32_t n;        // number of points
+  std::uint64_t seminko; // of the points; the rectangles of kind k use seminko + 1 + k
+};
+
+// uniform 1e3 ... 1e6, then grid100, clusters and diagonal at 1e6.
 std::span<const tSada> Sady();
+const char* JmenoRozlozeni(tRozlozeni r);
 // "uniform/1000000"
 std::string JmenoSady(const tSada& s);
+// The set of that name, or null.
+const tSada* NajdiSadu(const std::string& jmeno);
 
-inline constexpr std::size_t pocetMalych = 1024; // rectangles per set, small ones
-inline constexpr std::size_t pocetVelkych = 256; // and large ones
+// The kinds of query rectangle. Squares are sized to the set's density; strips run across the
+// whole range of the points in one coordinate and hold a band of the other that is as many
+// points wide as the query should find.
+enum tDruh : int {
+  malyCtverec,    // "small": a square holding about 10 points
+  velkyCtverec,   // "large": a square holding about 1 % of them
+  malyVodorovny,  // "small_hstrip": every x, a band of y with about 10 points
+  velkyVodorovny, // "large_hstrip": every x, a band of y with about 1 %
+  malySvisly,     // "small_vstrip": every y, a band of x with about 10 points
+  velkySvisly,    // "large_vstrip": every y, a band of x with about 1 %
+  pocetDruhu
+};
+inline constexpr std::array<tDruh, pocetDruhu> vsechnyDruhy = {
+    malyCtverec, velkyCtverec, malyVodorovny, velkyVodorovny, malySvisly, velkySvisly};
+const char* JmenoDruhu(tDruh d); // as in the benchmark names: "small", "large_hstrip", ...
+inline bool JeMaly(tDruh d) {
+  return d % 2 == 0;
+}
+
+// Distinct rectangles of each kind. Enough that one pass over them reads several times the
+// last-level cache (see PocetObdelniku in sady.cpp), so that no query finds in cache what it read
+// a pass earlier: the figures are those of independent queries.
+std::size_t PocetObdelniku();
+// The last-level cache in bytes, as the kernel reports it (glibc's figure where the kernel gives
+// none, 32 MiB where neither does).
+std::size_t VelikostPosledniCache();
 
 // The order the oracle's answers are kept in: (x, y).
 inline bool Mensi(tBod a, tBod b) {
   return Porovnej(a, b, podleX) < 0;
 }
 
+// An answer as the check compares it: how many points, and the sum of a 64-bit mix of each, so
+// that two answers equal as multisets have equal fingerprints whatever their order, and unequal
+// ones differ but with a chance of 2^-64.
+struct tOtisk {
+  std::int64_t pocet = 0;
+  std::uint64_t soucet = 0;
+
+  void Pridej(tBod b);
+  bool operator==(const tOtisk&) const = default;
+};
+tOtisk Otisk(std::span<const tBod> body);
+
 struct tData {
+  const tSada* sada = nullptr;
   std::vector<tBod> body;
-  std::vector<tObdelnik> obdelniky[2];        // [0] small (about 10 found), [1] large (1 %)
-  std::vector<std::vector<tBod>> odpovedi[2]; // the scan's answers, sorted by (x, y)
+  std::vector<tObdelnik> obdelniky[pocetDruhu];
+  std::vector<tOtisk> odpovedi[pocetDruhu]; // the scan's answers, when asked for
+  std::vector<tBod> podleX, podleY;         // the points sorted by x and by y, for the scan
 };
 
-// The points and rectangles of a set, and, when asked, the brute-force scan's answers.
-tData VytvorData(const tSada& s, bool sOdpovedmi);
+// The points of a set, with `pocet` rectangles of each kind and the brute-force scan's answers
+// to them when asked.
+tData VytvorData(const tSada& s, bool sObdelniky, std::size_t pocet = PocetObdelniku());
+// The scan's answer to one rectangle, sorted by (x, y): every point of the narrower of the
+// rectangle's two slabs (found by binary search in podleX or podleY) tested on all four sides.
+std::vector<tBod> Sken(const tData& d, const tObdelnik& o);
