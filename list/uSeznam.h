@@ -3,9 +3,16 @@
 // A doubly linked list of points between a head and a tail sentinel, with a built-in cursor.
 // Ownership: a list owns every element between its sentinels and releases them when it is
 // destroyed. No operation other than the destructor releases an element: `Vynuluj` unlinks them
-// all (the sort links them again), `Pripoj` moves them to another list. Elements are never copied
-// or reallocated once linked, so a pointer to an element (a tree leaf keeps such pointers) stays
-// valid for as long as the element is in its list.
+// all (the sort links them again), `Pripoj` moves them to another list, which releases them in
+// its turn, exactly once. Elements are never copied or reallocated once linked, so a pointer to an
+// element (a tree leaf keeps such pointers) stays valid for as long as the element is in its list.
+//
+// Storage: a list's elements come from the calling thread's zásoba of element blocks (uZasoba.h:
+// `new`, with the blocks released last reused first), and go back to the releasing thread's. A
+// list made in an arena (`tSeznam(tArena&)`, the lists inside a tree) takes its elements from that
+// arena and owns none of them: its destructor releases nothing, and the arena's owner lets them
+// all go at once. Elements never move between the two kinds (`Pripoj` refuses).
+// The sentinels are part of the list object itself.
 //
 // Shape: walking `dalsi` from the head passes exactly `pocet` elements before the tail; the
 // `predchozi` links run the other way. Both sentinels hold the point (INT32_MAX, INT32_MAX), so a
@@ -21,11 +28,13 @@
 // reading memory the list does not own.
 #pragma once
 
-#include "uBazen.h"
+#include "uArena.h"
 #include "uOdhad.h"
+#include "uZasoba.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -51,7 +60,6 @@ struct tPrvek {
   tPrvek* predchozi;
   tPrvek* dalsi;
   tBod bod;
-  POUZIJ_BAZEN
 };
 
 // Element references gathered for one sort.
@@ -93,6 +101,18 @@ inline std::uint64_t KlicPoradi(tBod b, tPoradi poradi) {
   const std::uint32_t druhy = posun(y ? b.x : b.y);
   return (std::uint64_t{prvni} << 32) | druhy;
 }
+// The point a KlicPoradi(bod, poradi) was made from.
+inline tBod BodKlice(std::uint64_t klic, tPoradi poradi) {
+  auto zpet = [](std::uint32_t v) { return static_cast<std::int32_t>(v ^ 0x80000000u); };
+  const std::int32_t prvni = zpet(static_cast<std::uint32_t>(klic >> 32));
+  const std::int32_t druhy = zpet(static_cast<std::uint32_t>(klic));
+  return poradi == podleY ? tBod{druhy, prvni} : tBod{prvni, druhy};
+}
+
+// Runs `prace(i)` for every i in [0, pocet), in any order and on any threads, and returns once
+// all have ended (or throws what one threw): how a caller lends its threads to the list's sort.
+using tSoubeh =
+    std::function<void(std::size_t pocet, const std::function<void(std::size_t)>& prace)>;
 
 class tSeznam {
 public:
@@ -110,13 +130,14 @@ public:
     const_iterator() = default;
     reference operator*() const { return prvek->bod; }
     pointer operator->() const { return &prvek->bod; }
-    // Elements that were linked one after another in one pass lie one after another in memory
-    // (the pools hand out neighbouring blocks), so the next element is nearly always the next
+    // Elements that were linked one after another in one pass mostly lie one after another in
+    // memory (an arena hands out neighbouring bytes; a zásoba gives a list back in the order it
+    // was released), so the next element is nearly always the next
     // block: the step is predicted to be that block (a branch, not a load), and a walk does not
     // wait for each element's link before reading the next one; where the guess fails, the link
     // is followed. The same element either way.
     const_iterator& operator++() {
-      __builtin_prefetch(prvek + 12); // never faults, even past the end of a slab
+      __builtin_prefetch(prvek + 12); // never faults, even past the end of a mapping
       const tPrvek* dalsi = prvek + 1;
       asm("" : "+r"(dalsi)); // keeps the guess a guess: not folded into prvek->dalsi
       if (__builtin_expect(prvek->dalsi != dalsi, 0)) {
@@ -148,16 +169,18 @@ public:
     const tPrvek* prvek = nullptr;
   };
 
-  POUZIJ_BAZEN
+  // A list that owns its elements.
   tSeznam();
+  // A list whose elements come from `arena` and stay its: the list releases none of them.
+  explicit tSeznam(tArena& arena);
   ~tSeznam();
   tSeznam(const tSeznam&) = delete;
   tSeznam& operator=(const tSeznam&) = delete;
 
   // Appends a new element holding a copy of the point; the cursor moves onto it.
   void Pridej(tBod bod);
-  // Links an element allocated with `new` after the last one and takes ownership of it; the
-  // cursor moves onto it. Throws std::overflow_error when the count would pass INT32_MAX.
+  // Links an element allocated with `new` after the last one and takes ownership of it (for a
+  // list in an arena: an element of that arena, or one of its own); the cursor moves onto it. Throws std::overflow_error when the count would pass INT32_MAX.
   void PridejPrvek(tPrvek* prvek);
 
   // Cursor onto the first element (the tail sentinel when the list is empty).
@@ -180,7 +203,7 @@ public:
 
   // Moves all elements of `jiny` to the end of this list in constant time. This list keeps its
   // sentinels and its cursor; `jiny` is left empty and valid, with a null cursor. Null, empty or
-  // this very list: nothing happens.
+  // this very list: nothing happens. Both lists must own their elements, or neither.
   void Pripoj(tSeznam* jiny);
   // A new list with copies of the points of `a`, then of `b` (either may be null). The cursors of
   // `a` and `b` end on their last elements.
@@ -195,6 +218,9 @@ public:
   // 0 is (x, y), any other value (y, x).
   void Serad(tPoradi poradi);
   void Serad(std::uint8_t podle) { Serad(podle == 0 ? podleX : podleY); }
+  // The same sort, its independent parts run by `soubeh`: the same partitions, so the same order
+  // as Serad(poradi) to the last element, on any number of threads.
+  void Serad(tPoradi poradi, const tSoubeh& soubeh);
 
   const_iterator begin() const { return const_iterator(hlava->dalsi); }
   // The walk from `prvek`, an element of this list, on.
@@ -218,28 +244,55 @@ public:
   template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
   // Appends copies of the points of exactly `kolik` elements from `od` on, following `dalsi`;
   // they must all stand before the tail sentinel of their list. The cursor moves onto the last
-  // copy; returns the last element copied, or null when `kolik` is 0. Knowing the count, it takes
-  // the copies' blocks from the pool as runs of neighbours (tBazen::VezmiRadu) instead of one at a
-  // time. Throws std::overflow_error before making anything if the count would pass INT32_MAX;
+  // copy; returns the last element copied, or null when `kolik` is 0. Throws std::overflow_error before making anything if the count would pass INT32_MAX;
   // when memory runs out on the way, the copies made so far stay linked at the end of the list,
   // the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element of
   // another list.
   tPrvek* PridejKopie(tPrvek* od, std::int32_t kolik);
 
-  // What a new list of `pocet` points takes: the list, its sentinels and its elements.
+  // What a new list of `pocet` points takes: the list and its elements.
   static tOdhadPameti OdhadSeznamu(std::int64_t pocet);
-  // What `Serad` takes over `pocet` elements: its arrays of references and of keys (released
-  // when it returns).
+  // The same for a list made in an arena.
+  static tOdhadPameti OdhadSeznamuVArene(std::int64_t pocet);
+  // What `Serad` takes over `pocet` elements: its arrays of references and of keys (mappings of
+  // their own, unmapped when it returns).
   static tOdhadPameti OdhadRazeni(std::int64_t pocet);
+
+  // The parts a sort of `pocet` elements shares out at most (each of at least two elements, and
+  // no more than 1024), held beside its keys and references in one array; from `velkePoleRazeni`
+  // bytes of keys up, that array is a mapping of its own, below it a heap block.
+  static std::size_t PartiRazeni(std::int64_t pocet) {
+    return pocet < 2048 ? static_cast<std::size_t>(pocet / 2 + 1) : 1024;
+  }
+  static constexpr std::size_t bajtuCastiRazeni = 24;
+  static constexpr std::size_t velkePoleRazeni = 128 * 1024;
 
   // Throws the std::overflow_error of a list that would pass INT32_MAX elements.
   [[noreturn]] static void PrilisMnoho();
 
+  // True for a list in an arena, which owns no element.
+  bool VArene() const { return arena != nullptr; }
+
 private:
+  // A new element after `posledni`, from the arena or the zásoba.
+  tPrvek* Novy(tPrvek* posledni, tBod bod) {
+    void* blok = arena != nullptr ? arena->Vezmi(sizeof(tPrvek)) : Zasoba().Vezmi();
+    return ::new (blok) tPrvek{posledni, nullptr, bod};
+  }
+  static tZasoba& Zasoba();
+
+public:
+  // Gives the element blocks the calling thread keeps for reuse back to the heap.
+  static void VratZasobu();
+
+private:
+
   std::int32_t pocet;
   tPrvek* hlava;
   tPrvek* ocas;
   tPrvek* aktualni;
+  tArena* arena; // null: the list owns its elements
+  tPrvek strazce[2];
 };
 
 // The constant-time operations are defined here, so that a walk or a fill over millions of
@@ -248,7 +301,7 @@ private:
 inline void tSeznam::Pridej(tBod bod) {
   // Checked before allocating, so that nothing leaks on overflow.
   if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
-  PridejPrvek(new tPrvek{nullptr, nullptr, bod});
+  PridejPrvek(Novy(nullptr, bod));
 }
 
 inline void tSeznam::PridejPrvek(tPrvek* prvek) {
@@ -279,7 +332,7 @@ template <class Podminka> tPrvek* tSeznam::PridejKopie(tPrvek* od, Podminka dal)
     // The tail sentinel is the one element without a successor.
     for (tPrvek* e = od; e->dalsi != nullptr && dal(e->bod); e = e->dalsi) {
       if (n == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
-      tPrvek* novy = new tPrvek{posledni, nullptr, e->bod};
+      tPrvek* novy = Novy(posledni, e->bod);
       posledni->dalsi = novy;
       posledni = novy;
       ++n;
@@ -308,18 +361,26 @@ inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
     pocet += kolik - zbyva;
   };
   try {
-    while (zbyva > 0) {
-      const tBazen::tRada rada = VezmiRaduZBazenu(sizeof(tPrvek), static_cast<std::size_t>(zbyva));
-      auto* novy = static_cast<tPrvek*>(rada.zacatek);
-      for (tPrvek* const konec = novy + rada.pocet; novy != konec; ++novy) {
-        // The tail sentinel is the one element without a successor.
-        SEZNAM_OVER(e->dalsi != nullptr);
-        posledni->dalsi = ::new (static_cast<void*>(novy)) tPrvek{posledni, nullptr, e->bod};
+    if (arena != nullptr) {
+      for (; zbyva > 0; --zbyva) {
+        SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
+        tPrvek* novy = Novy(posledni, e->bod);
+        posledni->dalsi = novy;
         posledni = novy;
         zdroj = e;
         e = e->dalsi;
       }
-      zbyva -= static_cast<std::int32_t>(rada.pocet);
+    } else {
+      // The zásoba once, not for each element: the loop of a query's result.
+      tZasoba& zasoba = Zasoba();
+      for (; zbyva > 0; --zbyva) {
+        SEZNAM_OVER(e->dalsi != nullptr);
+        tPrvek* novy = ::new (zasoba.Vezmi()) tPrvek{posledni, nullptr, e->bod};
+        posledni->dalsi = novy;
+        posledni = novy;
+        zdroj = e;
+        e = e->dalsi;
+      }
     }
   } catch (...) {
     uzavri();

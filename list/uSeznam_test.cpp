@@ -1,5 +1,6 @@
 #include "body.h"
 #include "kontrolaSeznamu.h"
+#include "testAlokator.h"
 #include "uSeznam.h"
 
 #include <gtest/gtest.h>
@@ -256,17 +257,9 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
 
     std::vector<const tBod*> tato;
     for (const tBod& bod : cil) tato.push_back(&bod);
-    if (bazenZapnut) {
-      // One break at most: where a slab ends.
-      int zlomu = 0;
-      for (std::size_t i = 1; i < tato.size(); ++i)
-        zlomu +=
-            reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
-            static_cast<std::ptrdiff_t>(sizeof(tPrvek));
-      EXPECT_LE(zlomu, 1) << "the copies are not one run of neighbours";
-      if (kolo == 1) {
-        EXPECT_EQ(tato, adresy) << "the blocks of the list dropped were not reused";
-      }
+    // The list of the round before was released last to first: its blocks come back in its order.
+    if (kolo == 1 && tZasoba::nejvic > 0) {
+      EXPECT_EQ(tato, adresy) << "the blocks of the list dropped were not reused in order";
     }
     adresy = tato;
   }
@@ -275,48 +268,41 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
 
 // Memory runs out half-way through the copies: those made so far stay linked at the end of the
 // list, the cursor on the last of them, the list whole; nothing is lost, and once memory is back
-// the list grows again. Reached through the pools' limit on slabs, so only where they are on
-// (under the sanitizer the failing allocator of the tree's tests fails each copy in turn).
+// the list grows again. The copies first take the blocks the thread keeps for reuse, then the
+// heap, whose 50th allocation fails.
 TEST(PridejKopie, PametDojdeVPuliARadaZustaneUzavrena) {
-  if (!bazenZapnut) GTEST_SKIP() << "the pools are off under the address sanitizer";
-  constexpr std::size_t naDesku =
-      (tBazen::velikostDesky - tBazen::hlavicka) / tBazen::Zaokrouhli(sizeof(tPrvek));
-  const std::size_t pred = ZivychVBazenech();
-  std::vector<tBod> body(naDesku + 100);
-  for (std::size_t i = 0; i < body.size(); ++i)
-    body[i] = {static_cast<std::int32_t>(i), -static_cast<std::int32_t>(i)};
+  const long pred = alokator::Zivych();
   {
     tSeznam zdroj;
-    Napln(zdroj, body);
     tSeznam cil;
     Napln(cil, {{7, 7}});
-    // Every mapped slab filled, then one more slab allowed: the copies get one slab's worth.
-    std::vector<void*> vypln;
-    bazenDesekDovoleno = 0;
-    try {
-      for (;;) vypln.push_back(VezmiZBazenu(sizeof(tPrvek)));
-    } catch (const std::bad_alloc&) {
-    }
-    bazenDesekDovoleno = 1;
+    const std::size_t vZasobe = tZasoba::NaVlakne();
+    std::vector<tBod> body(vZasobe + 150);
+    for (std::size_t i = 0; i < body.size(); ++i)
+      body[i] = {static_cast<std::int32_t>(i), -static_cast<std::int32_t>(i)};
+    Napln(zdroj, body);
+    ASSERT_EQ(tZasoba::NaVlakne(), vZasobe > body.size() ? vZasobe - body.size() : 0);
+    const std::size_t zbyloVZasobe = tZasoba::NaVlakne();
+    alokator::dovoleno = 50;
     EXPECT_THROW(cil.PridejKopie(zdroj.Prvni(), static_cast<std::int32_t>(body.size())),
                  std::bad_alloc);
-    bazenDesekDovoleno = -1;
-    for (void* v : vypln) VratDoBazenu(v, sizeof(tPrvek));
+    alokator::dovoleno = -1;
 
     std::vector<tBod> ocekavane{{7, 7}};
-    ocekavane.insert(ocekavane.end(), body.begin(), body.begin() + naDesku);
+    ocekavane.insert(ocekavane.end(), body.begin(),
+                     body.begin() + static_cast<std::ptrdiff_t>(zbyloVZasobe + 50));
     EXPECT_EQ(Body(cil), ocekavane);
     EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size()));
     tBod b{};
     cil.AktualniBod(b);
-    EXPECT_EQ(b, body[naDesku - 1]);
+    EXPECT_EQ(b, ocekavane.back());
     OverTvar(cil);
 
     cil.Pridej({8, 8});
     EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size() + 1));
     OverTvar(cil);
   }
-  EXPECT_EQ(ZivychVBazenech(), pred) << "blocks left behind";
+  EXPECT_EQ(alokator::Zivych(), pred) << "blocks left behind";
 }
 
 struct PripadVyberu {
