@@ -3,13 +3,13 @@
 //
 // A query's result is released and the next one made in its place, thousands of points each time:
 // the heap would take and give each element back with its own bookkeeping (atomic operations in a
-// program that has ever started a thread). A zásoba keeps the blocks released on its thread in a
-// free list, the last released first, and hands them out again before asking the heap. A list
-// releases its elements last to first, so the next list gets them back in the order the old one
+// program that has ever started a thread). A zásoba keeps the blocks released on its thread in an
+// array and hands out the last released first, before asking the heap. A list releases its
+// elements last to first, so the next list gets them back in the order the old one
 // held them: a walk of the new list follows the old one through memory.
 //
 // Ownership: every block comes from `operator new` and goes back with `operator delete`, so a block
-// taken on one thread may be released on any other: it simply joins that thread's free list (no
+// taken on one thread may be released on any other: it simply joins that thread's zásoba (no
 // protocol between threads). A zásoba lives as long as its thread: the blocks it keeps go back to
 // the heap when the thread ends, and it keeps at most `nejvic` of them, the rest go back at once.
 // Under the address sanitizer it keeps none, so use after release is still caught.
@@ -39,23 +39,17 @@ public:
 
   // A block of the zásoba's size: the last one released on this thread, or a new one.
   void* Vezmi() {
-    if (volne == nullptr) return ::operator new(velikost);
-    tVolny* p = volne;
-    volne = p->dalsi;
-    --pocet;
+    if (pocet == 0) return ::operator new(velikost);
     --NaVlakne();
-    return p;
+    return bloky[--pocet];
   }
   // The block back: kept for reuse, or to the heap when the zásoba is full.
   void Vrat(void* blok) noexcept {
-    if (pocet >= nejvic) {
+    if (pocet == kapacita && !Rozsir()) {
       ::operator delete(blok);
       return;
     }
-    auto* p = static_cast<tVolny*>(blok);
-    p->dalsi = volne;
-    volne = p;
-    ++pocet;
+    bloky[pocet++] = blok;
     ++NaVlakne();
   }
   std::size_t DejPocet() const { return pocet; }
@@ -70,10 +64,13 @@ public:
   }
 
 private:
-  struct tVolny {
-    tVolny* dalsi;
-  };
+  // Room for more blocks, up to `nejvic`; false when there is none to be had.
+  bool Rozsir() noexcept;
+
+  // The blocks kept are held in an array, not linked through themselves: taking one is a read
+  // of the array, never a wait for the block before it to come from memory.
   std::size_t velikost;
-  tVolny* volne = nullptr;
+  void** bloky = nullptr;
   std::size_t pocet = 0;
+  std::size_t kapacita = 0;
 };

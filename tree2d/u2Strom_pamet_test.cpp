@@ -57,18 +57,27 @@ TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
   // The sort's arrays, the build's arrays and queue, and the chunks of the threads' arenas.
   EXPECT_GE(alokaci, 8);
 
-  for (long k = 0; k <= alokaci; ++k) {
+  // On several threads the chunks mapped depend on which thread makes which piece: the count
+  // of allocations varies from build to build, and a build may succeed before the k-th.
+  const bool jedno = stavba.vlakna == 1;
+  bool postaven = false;
+  for (long k = 0; !postaven || k <= alokaci; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
     const long pred = Zivych();
     dovoleno = k;
     try {
       t2Strom strom(s, stavba);
       dovoleno = -1;
-      EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
+      postaven = true;
+      if (jedno) {
+        EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
+      }
       EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
     } catch (const std::bad_alloc&) {
       dovoleno = -1;
-      EXPECT_LT(k, alokaci);
+      if (jedno) {
+        EXPECT_LT(k, alokaci);
+      }
     }
     EXPECT_EQ(Zivych(), pred) << "the build left allocations behind";
     EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
