@@ -6,8 +6,9 @@
 tOdhadPameti tSeznam::OdhadSeznamu(std::int64_t pocet) {
   tOdhadPameti odhad;
   odhad.Objekty<tSeznam>(1); // the sentinels are part of it
-  // The first release of a thread's zásoba at its end is registered on its first use.
-  odhad.Halda(16);
+  // Small bookkeeping blocks of the C++ runtime on a thread's first lists (the release of its
+  // zásoba at its end registered, among others): measured at two blocks of up to 24 bytes.
+  odhad.Halda(24, 3);
   odhad.Objekty<tPrvek>(static_cast<std::uint64_t>(pocet));
   return odhad;
 }

@@ -37,7 +37,8 @@ namespace {
 // What a build thread works with: the arena it fills, and work memory for the build queue of
 // a large secondary tree (each mapped for the tree and unmapped after it; a small one lives on
 // the thread's stack).
-struct tMisto {
+// A cache line of its own: the threads move their arenas' pointers on every request.
+struct alignas(64) tMisto {
   tArena arena;
   tArena prace{0};
 };
