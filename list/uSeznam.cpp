@@ -183,26 +183,38 @@ tSeznam::tSeznam(tArena& arena_) : tSeznam() {
   arena = &arena_;
 }
 
-tZasoba& tSeznam::Zasoba() {
-  thread_local tZasoba zasoba(sizeof(tPrvek));
-  return zasoba;
+tSeznam::tBeh* tSeznam::NovyBeh() {
+  // Twice the current run, from the first size up to the largest; the new run becomes current.
+  const std::uint32_t kapacita =
+      behy == nullptr || behy->kapacita == 0 ? prvniBeh
+                                             : std::min(2 * behy->kapacita, nejvetsiBeh);
+  auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + kapacita * sizeof(tPrvek)));
+  *b = {behy, kapacita, 0};
+  behy = b;
+  return b;
 }
 
-void tSeznam::VratZasobu() {
-  Zasoba().Vyprazdni();
+void tSeznam::PrevezmiCizi(tPrvek* prvek) {
+  // A note of the element behind the current run, which stays current.
+  auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + sizeof(tPrvek*)));
+  *b = {nullptr, 0, 0};
+  *reinterpret_cast<tPrvek**>(b + 1) = prvek;
+  if (behy == nullptr) {
+    behy = b;
+  } else {
+    b->dalsi = behy->dalsi;
+    behy->dalsi = b;
+  }
 }
 
 tSeznam::~tSeznam() {
-  // In an arena the elements are the arena's.
-  if (arena != nullptr) return;
-  // Last to first, so that the next list the zásoba serves gets the blocks in this list's order.
+  // In an arena the elements are the arena's; otherwise they go run by run, unwalked.
   static_assert(std::is_trivially_destructible_v<tPrvek>);
-  tZasoba& zasoba = Zasoba();
-  tPrvek* p = ocas->predchozi;
-  while (p != hlava) {
-    tPrvek* pred = p->predchozi; // read before the block is the zásoba's again
-    zasoba.Vrat(p);
-    p = pred;
+  while (behy != nullptr) {
+    tBeh* dalsi = behy->dalsi;
+    if (behy->kapacita == 0) delete *reinterpret_cast<tPrvek**>(behy + 1);
+    ::operator delete(behy);
+    behy = dalsi;
   }
 }
 
@@ -210,6 +222,20 @@ void tSeznam::Pripoj(tSeznam* jiny) {
   if (jiny == nullptr || jiny->pocet == 0 || jiny == this) return;
   SEZNAM_OVER((arena == nullptr) == (jiny->arena == nullptr));
   HlidejPocet(pocet, jiny->pocet);
+  // The other's runs and notes go behind this list's current run, which stays current.
+  if (jiny->behy != nullptr) {
+    tBeh* posledniJiny = jiny->behy;
+    while (posledniJiny->dalsi != nullptr) posledniJiny = posledniJiny->dalsi;
+    if (behy == nullptr) {
+      behy = jiny->behy;
+    } else {
+      posledniJiny->dalsi = behy->dalsi;
+      behy->dalsi = jiny->behy;
+    }
+    jiny->behy = nullptr;
+    vynulovanych += jiny->vynulovanych;
+    jiny->vynulovanych = 0;
+  }
   tPrvek* prvniJiny = jiny->hlava->dalsi;
   tPrvek* posledniJiny = jiny->ocas->predchozi;
   tPrvek* posledni = ocas->predchozi;
@@ -293,6 +319,6 @@ void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh) {
   Vynuluj();
   for (i = 0; i < n; ++i) {
     if (i + napred < n) __builtin_prefetch(a[i + napred], 1);
-    PridejPrvek(a[i]);
+    PridejPrvek(a[i]); // its own elements again: nothing allocated
   }
 }

@@ -150,9 +150,7 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   EXPECT_GE(static_cast<std::int64_t>(odhad), stavba);
   EXPECT_LE(static_cast<double>(odhad), testy::Nejvyse(stavba, 1)) << "measured " << stavba;
 
-  // A query over everything: the largest result there can be. (The elements the thread keeps for
-  // reuse given back first: they would serve the result without the heap.)
-  tSeznam::VratZasobu();
+  // A query over everything: the largest result there can be.
   const std::uint64_t hledani = strom->OdhadHledani().Bajty();
   std::unique_ptr<tSeznam> vysledek;
   const std::int64_t dotaz =
