@@ -48,8 +48,7 @@ void ProsejHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t vel
 }
 
 template <class Mensi>
-void SeradHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r,
-                 Mensi& mensi) {
+void SeradHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, Mensi& mensi) {
   const std::int64_t velikost = r - l + 1;
   for (std::int64_t u = velikost / 2 - 1; u >= 0; --u) ProsejHaldou(a, k, l, velikost, u, mensi);
   for (std::int64_t konec = velikost - 1; konec > 0; --konec) {
@@ -80,8 +79,8 @@ std::int32_t MezHloubky(std::int64_t n) {
 // as a recursion does) before heapsort finishes it.
 // `mensi` is the key order, `<` in every real sort; the list's tests pass one that counts.
 template <class Mensi>
-void SeradUsek(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r,
-               std::int32_t hloubka, Mensi& mensi) {
+void SeradUsek(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, std::int32_t hloubka,
+               Mensi& mensi) {
   while (l < r) {
     if (hloubka == 0) {
       SeradHaldou(a, k, l, r, mensi);
@@ -174,8 +173,8 @@ void tSeznam::PrilisMnoho() {
 }
 
 tSeznam::tSeznam()
-    : pocet(0), hlava(&strazce[0]), ocas(&strazce[1]), aktualni(nullptr), arena(nullptr),
-      strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
+    : pocet(0), hlava(&strazce[0]), ocas(&strazce[1]), aktualni(nullptr),
+      arena(nullptr), strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
   Vynuluj();
 }
 
@@ -186,8 +185,7 @@ tSeznam::tSeznam(tArena& arena_) : tSeznam() {
 tSeznam::tBeh* tSeznam::NovyBeh() {
   // Twice the current run, from the first size up to the largest; the new run becomes current.
   const std::uint32_t kapacita =
-      behy == nullptr || behy->kapacita == 0 ? prvniBeh
-                                             : std::min(2 * behy->kapacita, nejvetsiBeh);
+      behy == nullptr || behy->kapacita == 0 ? prvniBeh : std::min(2 * behy->kapacita, nejvetsiBeh);
   auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + kapacita * sizeof(tPrvek)));
   *b = {behy, kapacita, 0};
   behy = b;

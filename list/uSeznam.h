@@ -22,8 +22,8 @@
 // `predchozi` links run the other way. Both sentinels hold the point (INT32_MAX, INT32_MAX), so a
 // look-ahead from the last element reads a valid point (it is always combined with `JeKonec`).
 //
-// Complexity: `Pridej`, `PridejPrvek`, `Pripoj`, `JeKonec`, `JePrazdny` and `DejPocet` are
-// constant time; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
+// Complexity: `Pridej`, `PridejPrvek`, `JeKonec`, `JePrazdny` and `DejPocet` are constant time
+// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
 // with a middle pivot (so already sorted input is fast too) that finishes by heapsort any part
 // its partitions fail to halve: n log n whatever the order.
 //
@@ -135,10 +135,10 @@ public:
     reference operator*() const { return prvek->bod; }
     pointer operator->() const { return &prvek->bod; }
     // Elements that were linked one after another in one pass mostly lie one after another in
-    // memory (an arena hands out neighbouring bytes, a list's run neighbouring elements), so the next element is nearly always the next
-    // block: the step is predicted to be that block (a branch, not a load), and a walk does not
-    // wait for each element's link before reading the next one; where the guess fails, the link
-    // is followed. The same element either way.
+    // memory (an arena hands out neighbouring bytes, a list's run neighbouring elements), so the
+    // next element is nearly always the next block: the step is predicted to be that block (a
+    // branch, not a load), and a walk does not wait for each element's link before reading the next
+    // one; where the guess fails, the link is followed. The same element either way.
     const_iterator& operator++() {
       __builtin_prefetch(prvek + 12); // never faults, even past the end of a mapping
       const tPrvek* dalsi = prvek + 1;
@@ -185,7 +185,8 @@ public:
   // Links an element after the last one; the cursor moves onto it. After `Vynuluj`, as many
   // calls as the list had elements link its own elements again; any other element must have been
   // allocated with `new` (in an arena list: taken from that arena), and the list takes ownership
-  // of it (if the list cannot note it for lack of memory, std::bad_alloc leaves it the caller's). Throws std::overflow_error when the count would pass INT32_MAX.
+  // of it (if the list cannot note it for lack of memory, std::bad_alloc leaves it the caller's).
+  // Throws std::overflow_error when the count would pass INT32_MAX.
   void PridejPrvek(tPrvek* prvek);
 
   // Cursor onto the first element (the tail sentinel when the list is empty).
@@ -252,10 +253,10 @@ public:
   // Appends copies of the points of exactly `kolik` elements from `od` on, following `dalsi`;
   // they must all stand before the tail sentinel of their list. The cursor moves onto the last
   // copy; returns the last element copied, or null when `kolik` is 0. The copies fill the list's
-  // runs a run at a time. Throws std::overflow_error before making anything if the count would pass INT32_MAX;
-  // when memory runs out on the way, the copies made so far stay linked at the end of the list,
-  // the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element of
-  // another list.
+  // runs a run at a time. Throws std::overflow_error before making anything if the count would pass
+  // INT32_MAX; when memory runs out on the way, the copies made so far stay linked at the end of
+  // the list, the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element
+  // of another list.
   tPrvek* PridejKopie(tPrvek* od, std::int32_t kolik);
 
   // What a new list of `pocet` points takes: the list and its elements.
@@ -325,14 +326,13 @@ private:
   // Links `prvek` after the last element and moves the cursor onto it.
   void Prilinkuj(tPrvek* prvek);
 
-
   std::int32_t pocet;
   std::int32_t vynulovanych = 0; // own elements unlinked by Vynuluj and not yet linked again
   tPrvek* hlava;
   tPrvek* ocas;
   tPrvek* aktualni;
-  tArena* arena;         // null: the list owns its elements
-  tBeh* behy = nullptr;  // the current run first, then the older ones and the notes
+  tArena* arena;        // null: the list owns its elements
+  tBeh* behy = nullptr; // the current run first, then the older ones and the notes
   tPrvek strazce[2];
 };
 

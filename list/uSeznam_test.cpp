@@ -260,8 +260,9 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
     // Copies made in one pass lie side by side, but where a run ends.
     int zlomu = 0;
     for (std::size_t i = 1; i < tato.size(); ++i)
-      zlomu += reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
-               static_cast<std::ptrdiff_t>(sizeof(tPrvek));
+      zlomu +=
+          reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
+          static_cast<std::ptrdiff_t>(sizeof(tPrvek));
     int behu = 0; // the runs of 8, 16, ... elements that hold them
     for (std::size_t drzi = 0, k = tSeznam::prvniBeh; drzi < tato.size(); drzi += k, k *= 2) ++behu;
     EXPECT_LE(zlomu, behu) << "the copies are not runs of neighbours";

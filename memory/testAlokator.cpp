@@ -1,6 +1,5 @@
 #include "testAlokator.h"
 
-
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>

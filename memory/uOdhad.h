@@ -73,9 +73,9 @@ public:
 #endif
 
 private:
-  std::uint64_t halda = 0;     // bytes
-  std::uint64_t mapovani = 0;  // bytes
-  std::uint64_t arena = 0;     // bytes of requests
-  std::uint64_t predem = 0;    // bytes
+  std::uint64_t halda = 0;    // bytes
+  std::uint64_t mapovani = 0; // bytes
+  std::uint64_t arena = 0;    // bytes of requests
+  std::uint64_t predem = 0;   // bytes
   unsigned vlaken = 1;
 };

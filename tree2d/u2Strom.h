@@ -47,9 +47,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <type_traits>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Made in the tree's arena and never destroyed one by one (no virtual destructor, nothing to

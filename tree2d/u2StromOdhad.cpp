@@ -138,10 +138,10 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
   // The build's arrays on the calling thread: the runs, the nodes of a level, the queue, and
   // each level's pairs (the first level's the largest; a level's arrays may not reuse the
   // storage of the one before).
-  odhad.Halda(listu * 16);                          // the runs
-  odhad.Halda(listu * sizeof(t2Uzel*), 2);          // the nodes of a level
-  odhad.Halda(t2Fronta::Bajtu(listu));              // the queue
-  odhad.Halda((listu + 1) / 2 * 24, 2);             // the pairs of a level
+  odhad.Halda(listu * 16);                 // the runs
+  odhad.Halda(listu * sizeof(t2Uzel*), 2); // the nodes of a level
+  odhad.Halda(t2Fronta::Bajtu(listu));     // the queue
+  odhad.Halda((listu + 1) / 2 * 24, 2);    // the pairs of a level
 
   // The threads: as the build starts them (none for one), each with its stack, its work memory
   // (the large queues above), and its arena's last chunk part full.
