@@ -284,14 +284,14 @@ TEST_P(StromProtiOrakulu, IntervalJakoHrubaSila) {
       // leaves it on the last element, as the sort does for a list it sorts.
       if (!kopie->JePrazdny()) kopie->Prvni();
       tStrom bezRazeni(std::move(kopie), tStrom::tSerazeny{});
-      ASSERT_TRUE(kontrola::KontrolujStrom(bezRazeni));
-      ASSERT_EQ(Tvar(bezRazeni.DejKoren()), Tvar(strom.DejKoren()));
-      if (!serazene.empty()) {
+      if (!serazene.empty()) { // checked first: the checks below walk the list with the cursor
         tBod kurzor{};
         bezRazeni.DejSeznam().AktualniBod(kurzor);
         ASSERT_EQ(kurzor, serazene.back()) << "the cursor after a build from a sorted list";
         ASSERT_TRUE(bezRazeni.DejSeznam().JeKonec());
       }
+      ASSERT_TRUE(kontrola::KontrolujStrom(bezRazeni));
+      ASSERT_EQ(Tvar(bezRazeni.DejKoren()), Tvar(strom.DejKoren()));
 
       std::vector<std::pair<std::int32_t, std::int32_t>> dotazy = {
           {nejmene, nejvic}, {nejmene, nejmene}, {nejvic, nejvic}, {nejvic, nejmene}};
