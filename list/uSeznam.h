@@ -226,9 +226,14 @@ public:
   // 0 is (x, y), any other value (y, x).
   void Serad(tPoradi poradi);
   void Serad(std::uint8_t podle) { Serad(podle == 0 ? podleX : podleY); }
-  // The same sort, its independent parts run by `soubeh`: the same partitions, so the same order
-  // as Serad(poradi) to the last element, on any number of threads.
-  void Serad(tPoradi poradi, const tSoubeh& soubeh);
+  // The same sort, its independent parts run by `soubeh` (the parts of the sort, then of the
+  // re-linking): the same partitions, so the same order as Serad(poradi) to the last element, on
+  // any number of threads. `serazene`, when given, is shown the sorted keys (KlicPoradi) and
+  // elements before the sort lets its arrays go, so that a caller reads the order without
+  // walking the re-linked list.
+  using tSerazene =
+      std::function<void(const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet)>;
+  void Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& serazene = {});
 
   const_iterator begin() const { return const_iterator(hlava->dalsi); }
   // The walk from `prvek`, an element of this list, on.
