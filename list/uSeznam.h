@@ -23,9 +23,10 @@
 // look-ahead from the last element reads a valid point (it is always combined with `JeKonec`).
 //
 // Complexity: `Pridej`, `PridejPrvek`, `JeKonec`, `JePrazdny` and `DejPocet` are constant time
-// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
-// with a middle pivot (so already sorted input is fast too) that finishes by heapsort any part
-// its partitions fail to halve: n log n whatever the order.
+// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj`
+// and `VyberStejne` are linear in what they copy; `Serad` is a quicksort with a middle pivot (so
+// already sorted input is fast too) that finishes by heapsort any part its partitions fail to
+// halve: n log n whatever the order.
 //
 // Preconditions (a non-null cursor before stepping it, a non-empty list before reading the first
 // element) are the caller's to keep; breaking one stops the program at a check instead of
