@@ -2,10 +2,12 @@
 #include "uSeznam_razeni.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -30,7 +32,7 @@ void HlidejPocet(std::int32_t pocet, std::int32_t pridano) {
 // that its partitions fail to halve. n log2 n comparisons whatever the order; which of equal
 // keys ends first is its own affair, not the quicksort's.
 template <class Mensi>
-void ProsejHaldou(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t velikost,
+void ProsejHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t velikost,
                   std::int64_t uzel, Mensi& mensi) {
   // Slot l + u is the heap's node u; its children are nodes 2u + 1 and 2u + 2.
   for (;;) {
@@ -46,8 +48,7 @@ void ProsejHaldou(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int
 }
 
 template <class Mensi>
-void SeradHaldou(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r,
-                 Mensi& mensi) {
+void SeradHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, Mensi& mensi) {
   const std::int64_t velikost = r - l + 1;
   for (std::int64_t u = velikost / 2 - 1; u >= 0; --u) ProsejHaldou(a, k, l, velikost, u, mensi);
   for (std::int64_t konec = velikost - 1; konec > 0; --konec) {
@@ -78,8 +79,8 @@ std::int32_t MezHloubky(std::int64_t n) {
 // as a recursion does) before heapsort finishes it.
 // `mensi` is the key order, `<` in every real sort; the list's tests pass one that counts.
 template <class Mensi>
-void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r,
-               std::int32_t hloubka, Mensi& mensi) {
+void SeradUsek(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, std::int32_t hloubka,
+               Mensi& mensi) {
   while (l < r) {
     if (hloubka == 0) {
       SeradHaldou(a, k, l, r, mensi);
@@ -110,9 +111,46 @@ void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_
   }
 }
 
-void SeradUsek(tA& a, std::vector<std::uint64_t>& k, std::int64_t l, std::int64_t r) {
-  std::less<> mensi;
-  SeradUsek(a, k, l, r, MezHloubky(r - l + 1), mensi);
+// A part of the slots still to be sorted, and the partitions it may still go through.
+struct tCast {
+  std::int64_t l, r;
+  std::int32_t hloubka;
+};
+static_assert(sizeof(tCast) == tSeznam::bajtuCastiRazeni);
+
+// The partitions of SeradUsek down to parts of at most `prah` slots, made here, and the parts
+// left, gathered in `casti` (room for `mist`) for sorting on their own: the same partitions as
+// SeradUsek makes, so sorting each part with SeradUsek finishes the very order SeradUsek gives.
+// Once `casti` is full, a part is sorted here.
+void Rozdel(tPrvek** a, std::uint64_t* k, tCast c, std::int64_t prah, tCast* casti,
+            std::size_t& kolik, std::size_t mist) {
+  while (c.l < c.r) {
+    if (c.hloubka == 0 || c.r - c.l + 1 <= prah || kolik == mist) {
+      if (kolik < mist) {
+        casti[kolik++] = c;
+      } else {
+        std::less<> mensi;
+        SeradUsek(a, k, c.l, c.r, c.hloubka, mensi);
+      }
+      return;
+    }
+    --c.hloubka;
+    std::int64_t i = c.l;
+    std::int64_t j = c.r;
+    const std::uint64_t pivot = k[c.l + (c.r - c.l) / 2];
+    do {
+      while (k[i] < pivot) ++i;
+      while (pivot < k[j]) --j;
+      if (i <= j) {
+        std::swap(a[i], a[j]);
+        std::swap(k[i], k[j]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    Rozdel(a, k, {c.l, j, c.hloubka}, prah, casti, kolik, mist);
+    c.l = i;
+  }
 }
 } // namespace
 
@@ -126,7 +164,7 @@ std::uint64_t seznam_detail::SeradSPocitanim(tA& a, std::vector<std::uint64_t>& 
     }
   } pocitadlo;
   const auto n = static_cast<std::int64_t>(a.size());
-  SeradUsek(a, klice, 0, n - 1, MezHloubky(n), pocitadlo);
+  SeradUsek(a.data(), klice.data(), 0, n - 1, MezHloubky(n), pocitadlo);
   return pocitadlo.porovnani;
 }
 
@@ -135,35 +173,67 @@ void tSeznam::PrilisMnoho() {
 }
 
 tSeznam::tSeznam()
-    : pocet(0), hlava(new tPrvek{nullptr, nullptr, bodStrazce}), ocas(nullptr), aktualni(nullptr) {
-  try {
-    ocas = new tPrvek{nullptr, nullptr, bodStrazce};
-  } catch (...) {
-    delete hlava;
-    throw;
-  }
+    : pocet(0), hlava(&strazce[0]), ocas(&strazce[1]), aktualni(nullptr),
+      arena(nullptr), strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
   Vynuluj();
 }
 
-tSeznam::~tSeznam() {
-  // The elements are the pool's blocks (operator new of tPrvek) and need no destructor: they go
-  // back run by run, the neighbours of one slab together. The sentinels last, the head first:
-  // made one after the other just before a query's copies, they then go back as one run too.
-  static_assert(std::is_trivially_destructible_v<tPrvek>);
-  tVraceniBehu<tBazen::Zaokrouhli(sizeof(tPrvek))> vraceni;
-  tPrvek* p = hlava->dalsi;
-  while (p != ocas) {
-    tPrvek* dalsi = p->dalsi; // read before the block is the pool's again
-    vraceni.Vrat(p);
-    p = dalsi;
+tSeznam::tSeznam(tArena& arena_) : tSeznam() {
+  arena = &arena_;
+}
+
+tSeznam::tBeh* tSeznam::NovyBeh() {
+  // Twice the current run, from the first size up to the largest; the new run becomes current.
+  const std::uint32_t kapacita =
+      behy == nullptr || behy->kapacita == 0 ? prvniBeh : std::min(2 * behy->kapacita, nejvetsiBeh);
+  auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + kapacita * sizeof(tPrvek)));
+  *b = {behy, kapacita, 0};
+  behy = b;
+  return b;
+}
+
+void tSeznam::PrevezmiCizi(tPrvek* prvek) {
+  // A note of the element behind the current run, which stays current.
+  auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + sizeof(tPrvek*)));
+  *b = {nullptr, 0, 0};
+  *reinterpret_cast<tPrvek**>(b + 1) = prvek;
+  if (behy == nullptr) {
+    behy = b;
+  } else {
+    b->dalsi = behy->dalsi;
+    behy->dalsi = b;
   }
-  vraceni.Vrat(hlava);
-  vraceni.Vrat(ocas);
+}
+
+tSeznam::~tSeznam() {
+  // In an arena the elements are the arena's; otherwise they go run by run, unwalked.
+  static_assert(std::is_trivially_destructible_v<tPrvek>);
+  while (behy != nullptr) {
+    tBeh* dalsi = behy->dalsi;
+    if (behy->kapacita == 0) delete *reinterpret_cast<tPrvek**>(behy + 1);
+    ::operator delete(behy);
+    behy = dalsi;
+  }
 }
 
 void tSeznam::Pripoj(tSeznam* jiny) {
   if (jiny == nullptr || jiny->pocet == 0 || jiny == this) return;
+  SEZNAM_OVER((arena == nullptr) == (jiny->arena == nullptr));
   HlidejPocet(pocet, jiny->pocet);
+  // The other's runs and notes go behind this list's current run, which stays current.
+  if (jiny->behy != nullptr) {
+    tBeh* posledniJiny = jiny->behy;
+    while (posledniJiny->dalsi != nullptr) posledniJiny = posledniJiny->dalsi;
+    if (behy == nullptr) {
+      behy = jiny->behy;
+    } else {
+      posledniJiny->dalsi = behy->dalsi;
+      behy->dalsi = jiny->behy;
+    }
+    jiny->behy = nullptr;
+    vynulovanych += jiny->vynulovanych;
+    jiny->vynulovanych = 0;
+  }
   tPrvek* prvniJiny = jiny->hlava->dalsi;
   tPrvek* posledniJiny = jiny->ocas->predchozi;
   tPrvek* posledni = ocas->predchozi;
@@ -199,24 +269,66 @@ std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t
 }
 
 void tSeznam::Serad(tPoradi poradi) {
+  Serad(poradi, [](std::size_t n, const std::function<void(std::size_t)>& prace) {
+    for (std::size_t i = 0; i < n; ++i) prace(i);
+  });
+}
+
+void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& serazene) {
   if (pocet == 0) return;
-  // Gather first: if these allocations fail, nothing has been unlinked yet.
+  // Gather first: if these allocations fail, nothing has been unlinked yet. Large arrays are
+  // mappings of their own (an arena's large requests), so that they go back to the system when
+  // the sort ends, whatever the heap's thresholds; small ones come from the heap.
   const auto n = static_cast<std::size_t>(pocet);
-  tA a(n);
-  std::vector<std::uint64_t> klice(n);
+  tArena pole(0);
+  std::unique_ptr<std::byte[]> naHalde;
+  const std::size_t mist = PartiRazeni(pocet);
+  const std::size_t bajtu = n * (sizeof(tPrvek*) + sizeof(std::uint64_t)) + mist * sizeof(tCast);
+  std::byte* misto = nullptr;
+  if (n * sizeof(std::uint64_t) >= velkePoleRazeni) {
+    misto = static_cast<std::byte*>(pole.Vezmi(bajtu));
+  } else {
+    naHalde.reset(new std::byte[bajtu]);
+    misto = naHalde.get();
+  }
+  auto* klice = reinterpret_cast<std::uint64_t*>(misto);
+  auto* a = reinterpret_cast<tPrvek**>(misto + n * sizeof(std::uint64_t));
+  auto* casti = reinterpret_cast<tCast*>(misto + n * (sizeof(tPrvek*) + sizeof(std::uint64_t)));
   std::size_t i = 0;
   a[i] = Prvni();
   while (!JeKonec()) a[++i] = Dalsi();
   for (i = 0; i < n; ++i) klice[i] = KlicPoradi(a[i]->bod, poradi);
 
-  SeradUsek(a, klice, 0, static_cast<std::int64_t>(n) - 1);
+  // The first partitions here, until the parts are small enough to share out; then the parts,
+  // each on its own.
+  constexpr std::int64_t prah = 1 << 14;
+  std::size_t kolik = 0;
+  const auto posledni = static_cast<std::int64_t>(n) - 1;
+  Rozdel(a, klice, {0, posledni, MezHloubky(posledni + 1)}, prah, casti, kolik, mist);
+  auto cast = [&](std::size_t i) {
+    std::less<> mensi;
+    SeradUsek(a, klice, casti[i].l, casti[i].r, casti[i].hloubka, mensi);
+  };
+  soubeh(kolik, std::ref(cast)); // a reference: making the std::function allocates nothing
 
-  // Re-linking touches the elements in sorted order, which is scattered in memory: ask for each
-  // element a few steps ahead, so the misses overlap instead of queueing one after another.
+  // Re-linking touches the elements in sorted order, which is scattered in memory: in pieces
+  // shared out like the parts, each element asked for a few steps ahead, so that the misses
+  // overlap instead of queueing one after another. Nothing here can fail: the list keeps its
+  // elements and its count.
   constexpr std::size_t napred = 16;
-  Vynuluj();
-  for (i = 0; i < n; ++i) {
-    if (i + napred < n) __builtin_prefetch(a[i + napred], 1);
-    PridejPrvek(a[i]);
-  }
+  constexpr std::size_t kus = 1 << 15;
+  auto prelinkuj = [&](std::size_t k) {
+    const std::size_t od = k * kus;
+    const std::size_t po = std::min(n, od + kus);
+    for (std::size_t j = od; j < po; ++j) {
+      if (j + napred < po) __builtin_prefetch(a[j + napred], 1);
+      a[j]->predchozi = j == 0 ? hlava : a[j - 1];
+      a[j]->dalsi = j + 1 == n ? ocas : a[j + 1];
+    }
+  };
+  soubeh((n + kus - 1) / kus, std::ref(prelinkuj));
+  hlava->dalsi = a[0];
+  ocas->predchozi = a[n - 1];
+  aktualni = a[n - 1];
+  if (serazene) serazene(klice, a, n);
 }

@@ -3,29 +3,43 @@
 // A doubly linked list of points between a head and a tail sentinel, with a built-in cursor.
 // Ownership: a list owns every element between its sentinels and releases them when it is
 // destroyed. No operation other than the destructor releases an element: `Vynuluj` unlinks them
-// all (the sort links them again), `Pripoj` moves them to another list. Elements are never copied
-// or reallocated once linked, so a pointer to an element (a tree leaf keeps such pointers) stays
-// valid for as long as the element is in its list.
+// all (they stay the list's, for the sort to link them again), `Pripoj` moves them to another
+// list, which releases them in its turn, exactly once. Elements are never copied or reallocated
+// once linked, so a pointer to an element (a tree leaf keeps such pointers) stays valid for as
+// long as the element is in its list.
+//
+// Storage: a list makes its elements in runs, blocks of neighbouring elements that it takes from
+// the heap (`new`) as it grows, each run twice the last, from 8 elements up to 4096; a run belongs
+// to the list that made it, and `Pripoj` hands the runs over with the elements. So the list
+// releases its elements run by run, without walking them, and a walk of a list made in one pass
+// steps through neighbouring memory. An element given by `PridejPrvek` (made with `new`) is kept
+// apart and released on its own. A list made in an arena (`tSeznam(tArena&)`, the lists inside a
+// tree) takes its elements from that arena and owns none of them: its destructor releases
+// nothing, and the arena's owner lets them all go at once. Elements never move between the two
+// kinds (`Pripoj` refuses). The sentinels are part of the list object itself.
 //
 // Shape: walking `dalsi` from the head passes exactly `pocet` elements before the tail; the
 // `predchozi` links run the other way. Both sentinels hold the point (INT32_MAX, INT32_MAX), so a
 // look-ahead from the last element reads a valid point (it is always combined with `JeKonec`).
 //
-// Complexity: `Pridej`, `PridejPrvek`, `Pripoj`, `JeKonec`, `JePrazdny` and `DejPocet` are
-// constant time; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
-// with a middle pivot (so already sorted input is fast too) that finishes by heapsort any part
-// its partitions fail to halve: n log n whatever the order.
+// Complexity: `Pridej`, `PridejPrvek`, `JeKonec`, `JePrazdny` and `DejPocet` are constant time
+// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj`
+// and `VyberStejne` are linear in what they copy; `Serad` is a quicksort with a middle pivot (so
+// already sorted input is fast too) that finishes by heapsort any part its partitions fail to
+// halve: n log n whatever the order.
 //
 // Preconditions (a non-null cursor before stepping it, a non-empty list before reading the first
 // element) are the caller's to keep; breaking one stops the program at a check instead of
 // reading memory the list does not own.
 #pragma once
 
-#include "uBazen.h"
+#include "uArena.h"
 #include "uOdhad.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -51,7 +65,6 @@ struct tPrvek {
   tPrvek* predchozi;
   tPrvek* dalsi;
   tBod bod;
-  POUZIJ_BAZEN
 };
 
 // Element references gathered for one sort.
@@ -93,6 +106,18 @@ inline std::uint64_t KlicPoradi(tBod b, tPoradi poradi) {
   const std::uint32_t druhy = posun(y ? b.x : b.y);
   return (std::uint64_t{prvni} << 32) | druhy;
 }
+// The point a KlicPoradi(bod, poradi) was made from.
+inline tBod BodKlice(std::uint64_t klic, tPoradi poradi) {
+  auto zpet = [](std::uint32_t v) { return static_cast<std::int32_t>(v ^ 0x80000000u); };
+  const std::int32_t prvni = zpet(static_cast<std::uint32_t>(klic >> 32));
+  const std::int32_t druhy = zpet(static_cast<std::uint32_t>(klic));
+  return poradi == podleY ? tBod{druhy, prvni} : tBod{prvni, druhy};
+}
+
+// Runs `prace(i)` for every i in [0, pocet), in any order and on any threads, and returns once
+// all have ended (or throws what one threw): how a caller lends its threads to the list's sort.
+using tSoubeh =
+    std::function<void(std::size_t pocet, const std::function<void(std::size_t)>& prace)>;
 
 class tSeznam {
 public:
@@ -110,13 +135,13 @@ public:
     const_iterator() = default;
     reference operator*() const { return prvek->bod; }
     pointer operator->() const { return &prvek->bod; }
-    // Elements that were linked one after another in one pass lie one after another in memory
-    // (the pools hand out neighbouring blocks), so the next element is nearly always the next
-    // block: the step is predicted to be that block (a branch, not a load), and a walk does not
-    // wait for each element's link before reading the next one; where the guess fails, the link
-    // is followed. The same element either way.
+    // Elements that were linked one after another in one pass mostly lie one after another in
+    // memory (an arena hands out neighbouring bytes, a list's run neighbouring elements), so the
+    // next element is nearly always the next block: the step is predicted to be that block (a
+    // branch, not a load), and a walk does not wait for each element's link before reading the next
+    // one; where the guess fails, the link is followed. The same element either way.
     const_iterator& operator++() {
-      __builtin_prefetch(prvek + 12); // never faults, even past the end of a slab
+      __builtin_prefetch(prvek + 12); // never faults, even past the end of a mapping
       const tPrvek* dalsi = prvek + 1;
       asm("" : "+r"(dalsi)); // keeps the guess a guess: not folded into prvek->dalsi
       if (__builtin_expect(prvek->dalsi != dalsi, 0)) {
@@ -148,16 +173,21 @@ public:
     const tPrvek* prvek = nullptr;
   };
 
-  POUZIJ_BAZEN
+  // A list that owns its elements.
   tSeznam();
+  // A list whose elements come from `arena` and stay its: the list releases none of them.
+  explicit tSeznam(tArena& arena);
   ~tSeznam();
   tSeznam(const tSeznam&) = delete;
   tSeznam& operator=(const tSeznam&) = delete;
 
   // Appends a new element holding a copy of the point; the cursor moves onto it.
   void Pridej(tBod bod);
-  // Links an element allocated with `new` after the last one and takes ownership of it; the
-  // cursor moves onto it. Throws std::overflow_error when the count would pass INT32_MAX.
+  // Links an element after the last one; the cursor moves onto it. After `Vynuluj`, as many
+  // calls as the list had elements link its own elements again; any other element must have been
+  // allocated with `new` (in an arena list: taken from that arena), and the list takes ownership
+  // of it (if the list cannot note it for lack of memory, std::bad_alloc leaves it the caller's).
+  // Throws std::overflow_error when the count would pass INT32_MAX.
   void PridejPrvek(tPrvek* prvek);
 
   // Cursor onto the first element (the tail sentinel when the list is empty).
@@ -170,17 +200,19 @@ public:
   std::int32_t DejPocet() const { return pocet; }
   // The element must be one of this list's (or null).
   void NastavAktualni(tPrvek* prvek) { aktualni = prvek; }
-  // Unlinks every element without releasing any; the cursor becomes null. The elements are the
-  // caller's from then on: the sort gathers them first and links them all again.
+  // Unlinks every element without releasing any; the cursor becomes null. The elements stay the
+  // list's, to be linked into it again with PridejPrvek (the sort gathers them first and links
+  // them all again); a list destroyed meanwhile releases them.
   void Vynuluj();
 
   void PrvniBod(tBod& bod);
   void DalsiBod(tBod& bod);
   void AktualniBod(tBod& bod) const;
 
-  // Moves all elements of `jiny` to the end of this list in constant time. This list keeps its
-  // sentinels and its cursor; `jiny` is left empty and valid, with a null cursor. Null, empty or
-  // this very list: nothing happens.
+  // Moves all elements of `jiny` to the end of this list, and the runs that hold them, in time
+  // linear in `jiny`'s runs (never its elements). This list keeps its sentinels and its cursor;
+  // `jiny` is left empty and valid, with a null cursor. Null, empty or this very list: nothing
+  // happens. Both lists must own their elements, or neither.
   void Pripoj(tSeznam* jiny);
   // A new list with copies of the points of `a`, then of `b` (either may be null). The cursors of
   // `a` and `b` end on their last elements.
@@ -195,6 +227,14 @@ public:
   // 0 is (x, y), any other value (y, x).
   void Serad(tPoradi poradi);
   void Serad(std::uint8_t podle) { Serad(podle == 0 ? podleX : podleY); }
+  // The same sort, its independent parts run by `soubeh` (the parts of the sort, then of the
+  // re-linking): the same partitions, so the same order as Serad(poradi) to the last element, on
+  // any number of threads. `serazene`, when given, is shown the sorted keys (KlicPoradi) and
+  // elements before the sort lets its arrays go, so that a caller reads the order without
+  // walking the re-linked list.
+  using tSerazene =
+      std::function<void(const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet)>;
+  void Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& serazene = {});
 
   const_iterator begin() const { return const_iterator(hlava->dalsi); }
   // The walk from `prvek`, an element of this list, on.
@@ -218,28 +258,88 @@ public:
   template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
   // Appends copies of the points of exactly `kolik` elements from `od` on, following `dalsi`;
   // they must all stand before the tail sentinel of their list. The cursor moves onto the last
-  // copy; returns the last element copied, or null when `kolik` is 0. Knowing the count, it takes
-  // the copies' blocks from the pool as runs of neighbours (tBazen::VezmiRadu) instead of one at a
-  // time. Throws std::overflow_error before making anything if the count would pass INT32_MAX;
-  // when memory runs out on the way, the copies made so far stay linked at the end of the list,
-  // the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element of
-  // another list.
+  // copy; returns the last element copied, or null when `kolik` is 0. The copies fill the list's
+  // runs a run at a time. Throws std::overflow_error before making anything if the count would pass
+  // INT32_MAX; when memory runs out on the way, the copies made so far stay linked at the end of
+  // the list, the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element
+  // of another list.
   tPrvek* PridejKopie(tPrvek* od, std::int32_t kolik);
 
-  // What a new list of `pocet` points takes: the list, its sentinels and its elements.
+  // What a new list of `pocet` points takes: the list and its elements.
   static tOdhadPameti OdhadSeznamu(std::int64_t pocet);
-  // What `Serad` takes over `pocet` elements: its arrays of references and of keys (released
-  // when it returns).
+  // The same for a list made in an arena.
+  static tOdhadPameti OdhadSeznamuVArene(std::int64_t pocet);
+  // What `Serad` takes over `pocet` elements: its arrays of references and of keys (mappings of
+  // their own, unmapped when it returns).
   static tOdhadPameti OdhadRazeni(std::int64_t pocet);
+
+  // The parts a sort of `pocet` elements shares out at most (each of at least two elements, and
+  // no more than 1024), held beside its keys and references in one array; from `velkePoleRazeni`
+  // bytes of keys up, that array is a mapping of its own, below it a heap block.
+  static std::size_t PartiRazeni(std::int64_t pocet) {
+    return pocet < 2048 ? static_cast<std::size_t>(pocet / 2 + 1) : 1024;
+  }
+  static constexpr std::size_t bajtuCastiRazeni = 24;
+  static constexpr std::size_t velkePoleRazeni = 128 * 1024;
 
   // Throws the std::overflow_error of a list that would pass INT32_MAX elements.
   [[noreturn]] static void PrilisMnoho();
 
+  // True for a list in an arena, which owns no element.
+  bool VArene() const { return arena != nullptr; }
+
 private:
+  // A run of elements, or (with `kapacita` 0) the note of one element given by PridejPrvek.
+  struct tBeh {
+    tBeh* dalsi;
+    std::uint32_t kapacita;
+    std::uint32_t pouzito;
+    tPrvek* Prvky() { return reinterpret_cast<tPrvek*>(this + 1); }
+  };
+  static_assert(sizeof(tBeh) == 16 && alignof(tPrvek) <= 16);
+
+public:
+  // The runs of a list of `pocet` elements made in one pass: their capacities in turn.
+  static constexpr std::uint32_t prvniBeh = 8;
+  static constexpr std::uint32_t nejvetsiBeh = 4096;
+  static constexpr std::size_t hlavickaBehu = sizeof(tBeh);
+
+private:
+  // Room for up to `chci` new elements side by side at the end of the current run (a new run
+  // when it is full): the first place, `dostal` of them (at least one).
+  tPrvek* Mista(std::size_t chci, std::size_t& dostal) {
+    tBeh* b = behy;
+    if (b == nullptr || b->pouzito == b->kapacita) b = NovyBeh();
+    dostal = std::min<std::size_t>(chci, b->kapacita - b->pouzito);
+    tPrvek* p = b->Prvky() + b->pouzito;
+    b->pouzito += static_cast<std::uint32_t>(dostal);
+    return p;
+  }
+  tBeh* NovyBeh();
+  // A new element after `posledni`, from the arena or the list's run.
+  tPrvek* Novy(tPrvek* posledni, tBod bod) {
+    void* blok;
+    if (arena != nullptr) {
+      blok = arena->Vezmi(sizeof(tPrvek));
+    } else {
+      std::size_t dostal = 0;
+      blok = Mista(1, dostal);
+    }
+    return ::new (blok) tPrvek{posledni, nullptr, bod};
+  }
+  // Notes an element given by PridejPrvek, to be released with the list.
+  void PrevezmiCizi(tPrvek* prvek);
+  // Links `prvek` after the last element and moves the cursor onto it.
+  void Prilinkuj(tPrvek* prvek);
+
   std::int32_t pocet;
+  std::int32_t vynulovanych = 0; // own elements unlinked by Vynuluj and not yet linked again
   tPrvek* hlava;
   tPrvek* ocas;
   tPrvek* aktualni;
+  tArena* arena;        // null: the list owns its elements
+  tBeh* behy = nullptr; // the current run first, then the older ones and the notes
+  tPrvek strazce[2];
 };
 
 // The constant-time operations are defined here, so that a walk or a fill over millions of
@@ -248,12 +348,21 @@ private:
 inline void tSeznam::Pridej(tBod bod) {
   // Checked before allocating, so that nothing leaks on overflow.
   if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
-  PridejPrvek(new tPrvek{nullptr, nullptr, bod});
+  Prilinkuj(Novy(nullptr, bod));
 }
 
 inline void tSeznam::PridejPrvek(tPrvek* prvek) {
   SEZNAM_OVER(prvek != nullptr);
   if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
+  if (vynulovanych > 0) {
+    --vynulovanych;
+  } else if (arena == nullptr) {
+    PrevezmiCizi(prvek);
+  }
+  Prilinkuj(prvek);
+}
+
+inline void tSeznam::Prilinkuj(tPrvek* prvek) {
   tPrvek* posledni = ocas->predchozi;
   prvek->predchozi = posledni;
   prvek->dalsi = ocas;
@@ -279,7 +388,7 @@ template <class Podminka> tPrvek* tSeznam::PridejKopie(tPrvek* od, Podminka dal)
     // The tail sentinel is the one element without a successor.
     for (tPrvek* e = od; e->dalsi != nullptr && dal(e->bod); e = e->dalsi) {
       if (n == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
-      tPrvek* novy = new tPrvek{posledni, nullptr, e->bod};
+      tPrvek* novy = Novy(posledni, e->bod);
       posledni->dalsi = novy;
       posledni = novy;
       ++n;
@@ -308,18 +417,29 @@ inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
     pocet += kolik - zbyva;
   };
   try {
-    while (zbyva > 0) {
-      const tBazen::tRada rada = VezmiRaduZBazenu(sizeof(tPrvek), static_cast<std::size_t>(zbyva));
-      auto* novy = static_cast<tPrvek*>(rada.zacatek);
-      for (tPrvek* const konec = novy + rada.pocet; novy != konec; ++novy) {
-        // The tail sentinel is the one element without a successor.
-        SEZNAM_OVER(e->dalsi != nullptr);
-        posledni->dalsi = ::new (static_cast<void*>(novy)) tPrvek{posledni, nullptr, e->bod};
+    if (arena != nullptr) {
+      for (; zbyva > 0; --zbyva) {
+        SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
+        tPrvek* novy = Novy(posledni, e->bod);
+        posledni->dalsi = novy;
         posledni = novy;
         zdroj = e;
         e = e->dalsi;
       }
-      zbyva -= static_cast<std::int32_t>(rada.pocet);
+    } else {
+      // A run's room at a time: the loop of a query's result writes neighbouring elements.
+      while (zbyva > 0) {
+        std::size_t dostal = 0;
+        tPrvek* novy = Mista(static_cast<std::size_t>(zbyva), dostal);
+        for (tPrvek* const konec = novy + dostal; novy != konec; ++novy) {
+          SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
+          posledni->dalsi = ::new (static_cast<void*>(novy)) tPrvek{posledni, nullptr, e->bod};
+          posledni = novy;
+          zdroj = e;
+          e = e->dalsi;
+        }
+        zbyva -= static_cast<std::int32_t>(dostal);
+      }
     }
   } catch (...) {
     uzavri();
@@ -347,6 +467,7 @@ inline bool tSeznam::JeKonec() const {
 }
 
 inline void tSeznam::Vynuluj() {
+  vynulovanych += pocet;
   hlava->dalsi = ocas;
   ocas->predchozi = hlava;
   pocet = 0;

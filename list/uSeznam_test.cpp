@@ -1,5 +1,6 @@
 #include "body.h"
 #include "kontrolaSeznamu.h"
+#include "testAlokator.h"
 #include "uSeznam.h"
 
 #include <gtest/gtest.h>
@@ -221,8 +222,7 @@ TEST(PridejKopie, KopirujeDokudPlatiANeprejdeKonec) {
 // A counted copy: exactly that many elements from the one given, appended behind what the list
 // holds (the earlier test shows the appending), the cursor on the last copy, the last element
 // copied returned; nothing for a count of 0.
-// With the pools on, the copies of a list just made are neighbours in memory, and a list of the
-// same length made after it is gone takes the very same blocks again, in the same order.
+// The copies lie side by side in the list's runs: a break in memory only where a run ends.
 TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
   const std::uint32_t seme = 77;
   SCOPED_TRACE(testing::Message() << "seed " << seme);
@@ -256,18 +256,15 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
 
     std::vector<const tBod*> tato;
     for (const tBod& bod : cil) tato.push_back(&bod);
-    if (bazenZapnut) {
-      // One break at most: where a slab ends.
-      int zlomu = 0;
-      for (std::size_t i = 1; i < tato.size(); ++i)
-        zlomu +=
-            reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
-            static_cast<std::ptrdiff_t>(sizeof(tPrvek));
-      EXPECT_LE(zlomu, 1) << "the copies are not one run of neighbours";
-      if (kolo == 1) {
-        EXPECT_EQ(tato, adresy) << "the blocks of the list dropped were not reused";
-      }
-    }
+    // Copies made in one pass lie side by side, but where a run ends.
+    int zlomu = 0;
+    for (std::size_t i = 1; i < tato.size(); ++i)
+      zlomu +=
+          reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
+          static_cast<std::ptrdiff_t>(sizeof(tPrvek));
+    int behu = 0; // the runs of 8, 16, ... elements that hold them
+    for (std::size_t drzi = 0, k = tSeznam::prvniBeh; drzi < tato.size(); drzi += k, k *= 2) ++behu;
+    EXPECT_LE(zlomu, behu) << "the copies are not runs of neighbours";
     adresy = tato;
   }
   EXPECT_EQ(Body(zdroj), body); // the source is only read
@@ -275,48 +272,80 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
 
 // Memory runs out half-way through the copies: those made so far stay linked at the end of the
 // list, the cursor on the last of them, the list whole; nothing is lost, and once memory is back
-// the list grows again. Reached through the pools' limit on slabs, so only where they are on
-// (under the sanitizer the failing allocator of the tree's tests fails each copy in turn).
+// the list grows again. The copies fill runs of 8, 16, 32, ... elements; the fourth run fails.
 TEST(PridejKopie, PametDojdeVPuliARadaZustaneUzavrena) {
-  if (!bazenZapnut) GTEST_SKIP() << "the pools are off under the address sanitizer";
-  constexpr std::size_t naDesku =
-      (tBazen::velikostDesky - tBazen::hlavicka) / tBazen::Zaokrouhli(sizeof(tPrvek));
-  const std::size_t pred = ZivychVBazenech();
-  std::vector<tBod> body(naDesku + 100);
-  for (std::size_t i = 0; i < body.size(); ++i)
-    body[i] = {static_cast<std::int32_t>(i), -static_cast<std::int32_t>(i)};
+  const long pred = alokator::Zivych();
   {
+    std::vector<tBod> body(200);
+    for (std::size_t i = 0; i < body.size(); ++i)
+      body[i] = {static_cast<std::int32_t>(i), -static_cast<std::int32_t>(i)};
     tSeznam zdroj;
     Napln(zdroj, body);
     tSeznam cil;
-    Napln(cil, {{7, 7}});
-    // Every mapped slab filled, then one more slab allowed: the copies get one slab's worth.
-    std::vector<void*> vypln;
-    bazenDesekDovoleno = 0;
-    try {
-      for (;;) vypln.push_back(VezmiZBazenu(sizeof(tPrvek)));
-    } catch (const std::bad_alloc&) {
-    }
-    bazenDesekDovoleno = 1;
+    cil.Pridej({7, 7}); // the first run of 8, 7 places left
+    alokator::dovoleno = 2;
     EXPECT_THROW(cil.PridejKopie(zdroj.Prvni(), static_cast<std::int32_t>(body.size())),
                  std::bad_alloc);
-    bazenDesekDovoleno = -1;
-    for (void* v : vypln) VratDoBazenu(v, sizeof(tPrvek));
+    alokator::dovoleno = -1;
 
     std::vector<tBod> ocekavane{{7, 7}};
-    ocekavane.insert(ocekavane.end(), body.begin(), body.begin() + naDesku);
+    ocekavane.insert(ocekavane.end(), body.begin(), body.begin() + 7 + 16 + 32);
     EXPECT_EQ(Body(cil), ocekavane);
     EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size()));
     tBod b{};
     cil.AktualniBod(b);
-    EXPECT_EQ(b, body[naDesku - 1]);
+    EXPECT_EQ(b, ocekavane.back());
     OverTvar(cil);
 
     cil.Pridej({8, 8});
     EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size() + 1));
     OverTvar(cil);
   }
-  EXPECT_EQ(ZivychVBazenech(), pred) << "blocks left behind";
+  EXPECT_EQ(alokator::Zivych(), pred) << "blocks left behind";
+}
+
+// Elements given by PridejPrvek are the list's: released with it, moved with Pripoj, and the
+// sort links them again without noting them twice.
+TEST(PridejPrvek, CiziPrvkyUvolniSeznam) {
+  const long pred = alokator::Zivych();
+  {
+    tSeznam a;
+    a.Pridej({3, 3});
+    a.PridejPrvek(new tPrvek{nullptr, nullptr, {1, 1}});
+    a.PridejPrvek(new tPrvek{nullptr, nullptr, {2, 2}});
+    a.Serad(podleX);
+    EXPECT_EQ(Body(a), (std::vector<tBod>{{1, 1}, {2, 2}, {3, 3}}));
+    tSeznam b;
+    b.PridejPrvek(new tPrvek{nullptr, nullptr, {0, 0}});
+    b.Pripoj(&a);
+    EXPECT_EQ(Body(b), (std::vector<tBod>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    OverTvar(b);
+    OverTvar(a);
+  }
+  EXPECT_EQ(alokator::Zivych(), pred) << "elements left behind or released twice";
+}
+
+// A list in an arena takes its elements from it and releases none; mixing with an owning list
+// is refused.
+TEST(SeznamVArene, PrvkyZAreny) {
+  const long pred = alokator::Zivych();
+  tArena arena;
+  {
+    auto* s = arena.Novy<tSeznam>(arena);
+    for (int i = 0; i < 100; ++i) s->Pridej({i, i});
+    EXPECT_TRUE(s->VArene());
+    EXPECT_EQ(s->DejPocet(), 100);
+  }
+  EXPECT_EQ(alokator::Zivych(), pred + 1) << "the arena's one chunk, and nothing else";
+}
+
+TEST(SeznamVAreneDeathTest, PripojMeziDruhyZastavi) {
+  tArena arena;
+  auto* s = arena.Novy<tSeznam>(arena);
+  s->Pridej({2, 2});
+  tSeznam vlastni;
+  vlastni.Pridej({1, 1});
+  EXPECT_DEATH(vlastni.Pripoj(s), "arena");
 }
 
 struct PripadVyberu {

@@ -29,11 +29,7 @@ inline std::int32_t Projdi(const tUzel* n, int hloubka, tStav& stav) {
     stav.chyba = ::testing::AssertionFailure() << "chybějící potomek v hloubce " << hloubka;
     return 0;
   }
-  const auto* list = dynamic_cast<const tList*>(n);
-  if ((list != nullptr) != n->JeList()) {
-    stav.chyba = ::testing::AssertionFailure() << "JeList neodpovídá třídě uzlu";
-    return 0;
-  }
+  const auto* list = n->JeList() ? static_cast<const tList*>(n) : nullptr;
   if (list != nullptr) {
     if (list->levy || list->pravy) stav.chyba = ::testing::AssertionFailure() << "list s potomky";
     if (list->prvni == nullptr) {

@@ -3,11 +3,15 @@
 #pragma once
 
 #include "testMerak.h"
-#include "uBazen.h"
+#include "uArena.h"
+#include "uOdhad.h"
 
 #include <cstdint>
 
 namespace testy {
+
+// Under the address sanitizer every test runs many times slower: smaller inputs there.
+inline constexpr bool podSanitizerem = tOdhadPameti::podSanitizerem;
 
 // The most bytes held at once while `akce` runs, beyond those held when it began.
 template <class F> std::int64_t Spicka(F&& akce) {
@@ -17,14 +21,13 @@ template <class F> std::int64_t Spicka(F&& akce) {
   return merak::Spicka() - pred;
 }
 
-// An estimate takes off the room left in each pool's slabs and counts whole slabs for the rest,
-// while the measurement sees only the slabs really mapped: over a small tree the estimate may
-// lie up to a slab a pool above it, whatever the factor. With the pools off there are no slabs;
-// a few heap pages remain.
-inline std::int64_t Zaokrouhleni(int bazenu) {
-  constexpr std::int64_t stranky = 4 * 4096;
-  return bazenZapnut ? bazenu * static_cast<std::int64_t>(tBazen::velikostDesky) + stranky
-                     : stranky;
+// The most an estimate may lie above the measured peak `spicka` of a build on `vlaken` threads:
+// 5 %, the last chunk of each thread's arena, which may stay part full (or not be mapped at all,
+// when a thread got no work), and a few heap pages.
+inline double Nejvyse(std::int64_t spicka, unsigned vlaken) {
+  constexpr double stranky = 4 * 4096;
+  return 1.05 * static_cast<double>(spicka) +
+         static_cast<double>(vlaken) * static_cast<double>(tArena::velikostKusu) + stranky;
 }
 
 } // namespace testy

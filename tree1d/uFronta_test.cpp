@@ -1,4 +1,5 @@
 #include "uFronta.h"
+#include "uTvar.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,13 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// A node that counts its living instances, so a test sees which nodes a queue released.
+// The queue refers to its nodes and owns none: the test's nodes live in an array.
 struct tUzelTestu {
-  explicit tUzelTestu(int id) : id(id) { ++zivych; }
-  ~tUzelTestu() { --zivych; }
   int id;
-  static inline int zivych = 0;
 };
 
 using tFrontaTestu = tFrontaObecna<tUzelTestu>;
@@ -32,7 +31,9 @@ std::int32_t KlicPro(int id) {
 
 struct tPripadFronty {
   const char* nazev;
-  const char* kroky; // "V<id>": Vloz of a new node; "X": Vyjmi; separated by spaces
+  const char* kroky;    // "V<id>": Vloz of node <id>; "X": Vyjmi; separated by spaces
+  std::size_t kapacita; // the most pairs the queue is made for
+  bool mimo = false;    // its ring in the caller's room instead of on the heap
 };
 
 void PrintTo(const tPripadFronty& p, std::ostream* os) {
@@ -41,61 +42,83 @@ void PrintTo(const tPripadFronty& p, std::ostream* os) {
 
 class Fronta : public ::testing::TestWithParam<tPripadFronty> {};
 
-// Each case runs its steps against the queue and against std::deque, and at the end destroys
-// the queue with whatever it still holds.
+// Each case runs its steps against the queue and against std::deque; a ring just large enough
+// wraps round.
 TEST_P(Fronta, JakoDeque) {
-  ASSERT_EQ(tUzelTestu::zivych, 0);
-  {
-    tFrontaTestu fronta;
-    std::deque<int> vzor;
-    const std::string kroky = GetParam().kroky;
-    std::size_t i = 0;
-    while (i < kroky.size()) {
-      const std::size_t konec = std::min(kroky.find(' ', i), kroky.size());
-      const std::string krok = kroky.substr(i, konec - i);
-      i = konec + 1;
-      SCOPED_TRACE("krok " + krok);
-      if (krok[0] == 'V') {
-        const int id = std::stoi(krok.substr(1));
-        fronta.Vloz(std::make_unique<tUzelTestu>(id), KlicPro(id));
-        vzor.push_back(id);
-      } else {
-        ASSERT_FALSE(vzor.empty()) << "chybný případ";
-        std::unique_ptr<tUzelTestu> uzel;
-        std::int32_t klic = 0;
-        fronta.Vyjmi(uzel, klic);
-        ASSERT_NE(uzel, nullptr);
-        EXPECT_EQ(uzel->id, vzor.front());
-        EXPECT_EQ(klic, KlicPro(vzor.front()));
-        vzor.pop_front();
-      }
-      EXPECT_EQ(fronta.JePrazdna(), vzor.empty());
-      EXPECT_EQ(fronta.DejPocet(), static_cast<std::int32_t>(vzor.size()));
-      // Taken-out nodes are released here, queued ones are not.
-      EXPECT_EQ(tUzelTestu::zivych, static_cast<int>(vzor.size()));
+  std::vector<tUzelTestu> uzly(10);
+  for (int i = 0; i < 10; ++i) uzly[static_cast<std::size_t>(i)].id = i;
+  std::vector<tFrontaTestu::tPrvekFronty> misto(std::max<std::size_t>(GetParam().kapacita, 1));
+  tFrontaTestu fronta(GetParam().kapacita, GetParam().mimo ? misto.data() : nullptr);
+  std::deque<int> vzor;
+  const std::string kroky = GetParam().kroky;
+  std::size_t i = 0;
+  while (i < kroky.size()) {
+    const std::size_t konec = std::min(kroky.find(' ', i), kroky.size());
+    const std::string krok = kroky.substr(i, konec - i);
+    i = konec + 1;
+    SCOPED_TRACE("krok " + krok);
+    if (krok[0] == 'V') {
+      const int id = std::stoi(krok.substr(1));
+      fronta.Vloz(&uzly[static_cast<std::size_t>(id)], KlicPro(id));
+      vzor.push_back(id);
+    } else {
+      ASSERT_FALSE(vzor.empty()) << "chybný případ";
+      tUzelTestu* uzel = nullptr;
+      std::int32_t klic = 0;
+      fronta.Vyjmi(uzel, klic);
+      ASSERT_NE(uzel, nullptr);
+      EXPECT_EQ(uzel->id, vzor.front());
+      EXPECT_EQ(klic, KlicPro(vzor.front()));
+      vzor.pop_front();
     }
+    EXPECT_EQ(fronta.JePrazdna(), vzor.empty());
+    EXPECT_EQ(fronta.DejPocet(), static_cast<std::int32_t>(vzor.size()));
   }
-  EXPECT_EQ(tUzelTestu::zivych, 0); // a destroyed queue releases the nodes it still held
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fronta, Fronta,
-    ::testing::Values(tPripadFronty{"Prazdna", ""},
-                      tPripadFronty{"TriDovnitrTriVen", "V1 V2 V3 X X X"},
-                      // The one-element path of Vyjmi resets the back to the sentinel; the
-                      // next Vloz must hang off the sentinel again.
-                      tPripadFronty{"JedenPrvekOpakovane", "V1 X V2 X V3 X"},
-                      tPripadFronty{"PoVyprazdneniZnovu", "V1 V2 X X V3 V4 V5 X X X"},
-                      tPripadFronty{"Stridave", "V1 V2 X V3 X V4 V5 X X X"},
-                      tPripadFronty{"ZnicenaSUzly", "V1 V2 V3 X"},
-                      tPripadFronty{"ZnicenaPoJednomPrvku", "V1 X V2"}),
+    ::testing::Values(tPripadFronty{"Prazdna", "", 0},
+                      tPripadFronty{"TriDovnitrTriVen", "V1 V2 V3 X X X", 3},
+                      tPripadFronty{"JedenPrvekOpakovane", "V1 X V2 X V3 X", 1},
+                      tPripadFronty{"PoVyprazdneniZnovu", "V1 V2 X X V3 V4 V5 X X X", 3},
+                      // A level drained in pairs while its parents go in at the back.
+                      tPripadFronty{"DokolaKruhu", "V1 V2 V3 V4 X X V5 X X V6 V7 X X X", 4},
+                      tPripadFronty{"DokolaKruhuMimo", "V1 V2 V3 V4 X X V5 X X V6 V7 X X X", 4,
+                                    true},
+                      tPripadFronty{"Stridave", "V1 V2 X V3 X V4 V5 X X X", 3}),
     [](const auto& info) { return std::string(info.param.nazev); });
 
 TEST(FrontaDeathTest, VyjmiZPrazdneZastavi) {
-  tFrontaTestu fronta;
-  std::unique_ptr<tUzelTestu> uzel;
+  tFrontaTestu fronta(2);
+  tUzelTestu* uzel = nullptr;
   std::int32_t klic = 0;
   EXPECT_DEATH(fronta.Vyjmi(uzel, klic), "pocet > 0");
+}
+
+TEST(FrontaDeathTest, VlozNadKapacituZastavi) {
+  tUzelTestu u{1};
+  tFrontaTestu fronta(1);
+  fronta.Vloz(&u, 1);
+  EXPECT_DEATH(fronta.Vloz(&u, 1), "pocet < kapacita");
+}
+
+// The levels as the shape describes them: Koren over n leaves makes the shape's inner nodes,
+// and the root covers them all.
+TEST(FrontaKoren, UrovneJakoTvar) {
+  for (const int n : {1, 2, 3, 5, 8, 9, 1000}) {
+    SCOPED_TRACE(n);
+    std::vector<tUzelTestu> uzly(static_cast<std::size_t>(2 * n));
+    tFrontaTestu fronta(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) fronta.Vloz(&uzly[static_cast<std::size_t>(i)], i);
+    int novych = 0;
+    tUzelTestu* koren = Koren(fronta, [&](tUzelTestu*, std::int32_t, tUzelTestu*) {
+      return &uzly[static_cast<std::size_t>(n + novych++)];
+    });
+    const tTvarStromu tvar(n, false);
+    EXPECT_EQ(novych, tvar.Vnitrnich());
+    EXPECT_EQ(koren, n == 1 ? &uzly[0] : &uzly[static_cast<std::size_t>(n + novych - 1)]);
+  }
 }
 
 } // namespace

@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-tUzel::~tUzel() = default;
-
 namespace {
 // The first element after the run of equal y that `od` starts (the end of the list when the run
 // is last); with `hlidat`, checks on the way that each step keeps the (y, x) order.
@@ -22,54 +20,34 @@ tSeznam::const_iterator ZaBehem(const tSeznam& seznam, tSeznam::const_iterator o
 }
 } // namespace
 
-tStrom::tStrom(tSeznam& seznam) : seznam(&seznam) {
-  Postav(true);
+tStrom::tStrom(tSeznam& seznam) : vlastniArena(std::make_unique<tArena>()), seznam(&seznam) {
+  Postav(true, *vlastniArena, nullptr);
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam)
-    : vlastni(std::move(seznam)), seznam(vlastni.get()) {
+    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()), seznam(vlastni.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav(true);
+  Postav(true, *vlastniArena, nullptr);
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny)
-    : vlastni(std::move(seznam)), seznam(vlastni.get()) {
+    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()), seznam(vlastni.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav(false);
+  Postav(false, *vlastniArena, nullptr);
 }
 
-// The nodes go back to their pools run by run, as a list's elements do: a tree's nodes are made
-// level by level, side by side in their slabs, so a walk from the root returns them in long runs
-// of one slab (one step for each, where the tree was built on another thread, instead of one
-// hand-over a node). The walk keeps its own stack, with a place for the other child of each
-// level: no recursion through every node's destructor.
-tStrom::~tStrom() {
-  static_assert(sizeof(tUzel) <= nejvetsiVBazenu && sizeof(tList) <= nejvetsiVBazenu);
-  tVraceniBehu<tBazen::Zaokrouhli(sizeof(tUzel))> uzly;
-  tVraceniBehu<tBazen::Zaokrouhli(sizeof(tList))> listy;
-  constexpr std::size_t nejvic = 64; // a tree over at most 2^32 distinct y is 32 levels high
-  tUzel* zbyva[nejvic];
-  std::size_t kolik = 0;
-  if (koren) zbyva[kolik++] = koren.release();
-  while (kolik > 0) {
-    tUzel* u = zbyva[--kolik];
-    SEZNAM_OVER(kolik + 2 <= nejvic);
-    if (u->pravy) zbyva[kolik++] = u->pravy.release();
-    if (u->levy) zbyva[kolik++] = u->levy.release();
-    const bool list = u->JeList();
-    u->~tUzel(); // its children are taken: nothing below it is destroyed here
-    if (list)
-      listy.Vrat(u);
-    else
-      uzly.Vrat(u);
-  }
+tStrom::tStrom(tSeznam& seznam, tArena& arena, tArena& prace, tSerazeny) : seznam(&seznam) {
+  Postav(false, arena, &prace);
 }
+
+// The nodes are the arena's: it goes with the tree, in one step.
+tStrom::~tStrom() = default;
 
 // Bottom-up build. The leaves, two distinct y values each, go into a queue in y order; each level
 // pairs the nodes of the previous one under new inner nodes, and an odd last node moves up
-// unchanged. For the five values 1..5:
+// unchanged (tTvarStromu). For the five values 1..5:
 //
 //            <4>            an inner node's key: the largest y on its left
 //           /   \           level 2: <2> and [5] paired
@@ -77,15 +55,38 @@ tStrom::~tStrom() {
 //       /   \               level 1: [1 2], [3 4] paired; [5] moves up alone
 //   [1 2]   [3 4]   [5]     leaves: pairs of distinct values, the last one alone
 //
-// Every node is owned by the queue that holds it or by the local variable that has just taken it
-// out, so an allocation failure at any point releases everything built so far.
-void tStrom::Postav(bool seradit) {
+// Every node is made in `arena`, so a failure at any point leaves nothing that the arena's owner
+// does not release. The queue's ring is taken from `prace` and given back at the end.
+void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
   if (seznam->JePrazdny()) return;
   if (seradit) seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
 
+  // A leaf for every two distinct y: counted first, so that the queue takes no more. A small
+  // queue of a secondary tree lives on the build thread's stack, a larger one in its work
+  // memory, given back at the end.
+  std::int64_t ruznych = 1;
+  for (auto pred = seznam->begin(), it = std::next(pred); it != seznam->end(); pred = it++)
+    ruznych += it->y != pred->y;
+  const auto listu = static_cast<std::size_t>(Tvar(ruznych).Listu());
+  tFronta::tPrvekFronty naZasobniku[frontaNaZasobniku];
+  tFronta::tPrvekFronty* mimo = nullptr;
+  const tArena::tZnacka znacka = prace != nullptr ? prace->Znacka() : tArena::tZnacka{};
+  struct tVratit {
+    tArena* prace;
+    const tArena::tZnacka& znacka;
+    ~tVratit() {
+      if (prace != nullptr) prace->VratK(znacka);
+    }
+  } vratit{prace, znacka};
+  if (prace != nullptr) {
+    mimo = listu <= frontaNaZasobniku
+               ? naZasobniku
+               : static_cast<tFronta::tPrvekFronty*>(prace->Vezmi(tFronta::Bajtu(listu)));
+  }
+  tFronta fronta(listu, mimo);
+
   // The leaves, from the runs of equal y, two runs a leaf. The check of the order also covers
   // the step from each run to the next one.
-  auto listy = std::make_unique<tFronta>();
   for (auto it = seznam->begin(); it != seznam->end();) {
     tPrvek* q = seznam->Prvek(it);
     it = ZaBehem(*seznam, it, !seradit);
@@ -94,28 +95,27 @@ void tStrom::Postav(bool seradit) {
       p = seznam->Prvek(it);
       it = ZaBehem(*seznam, it, !seradit);
     }
-    auto list = std::make_unique<tList>();
+    auto* list = arena.Novy<tList>();
     list->klic = q->bod.y;
     list->prvni = q;
     list->druhy = p;
     // The largest y the leaf covers; the key of the very last leaf is never read.
-    listy->Vloz(std::move(list), p != nullptr ? p->bod.y : q->bod.y);
+    fronta.Vloz(list, p != nullptr ? p->bod.y : q->bod.y);
   }
   // Skipping the runs with the cursor would have left it on the last element.
   seznam->NastavAktualni(seznam->Prvek(std::prev(seznam->end())));
 
-  koren = Koren(std::move(listy),
-                [](std::unique_ptr<tUzel> a, std::int32_t klicA, std::unique_ptr<tUzel> b) {
-                  auto uzel = std::make_unique<tUzel>();
-                  uzel->levy = std::move(a);
-                  uzel->pravy = std::move(b);
-                  uzel->klic = klicA; // the largest y of the left subtree
-                  return uzel;
-                });
+  koren = Koren(fronta, [&arena](tUzel* a, std::int32_t klicA, tUzel* b) {
+    auto* uzel = arena.Novy<tUzel>();
+    uzel->levy = a;
+    uzel->pravy = b;
+    uzel->klic = klicA; // the largest y of the left subtree
+    return uzel;
+  });
 }
 
 tPrvek* tStrom::NajdiPrvek(std::int32_t a) const {
-  const tUzel* n = koren.get();
+  const tUzel* n = koren;
   if (n == nullptr) return nullptr;
   while (!n->JeList()) n = Krok(n, a);
   return VListu(n, a);
@@ -148,7 +148,7 @@ void tStrom::PridejIntervaly(tStrom* const* stromy, std::size_t pocet, std::int3
     const tUzel* uzly[davka];
     for (std::size_t i = 0; i < n; ++i) {
       SEZNAM_OVER(&cil != s[i]->seznam);
-      uzly[i] = s[i]->koren.get();
+      uzly[i] = s[i]->koren;
     }
     // Round after round every unfinished descent takes one step; a node is asked for as soon
     // as it is known and read only in the next round, by when the other descents' reads are

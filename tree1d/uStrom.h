@@ -11,27 +11,54 @@
 // of its left subtree: a search goes left when the sought value is at most `klic`. An odd node at
 // the end of a level goes up to the next level unchanged, without a parent of its own.
 //
-// Ownership: the tree owns its nodes. It refers to its list (never copies it), or, when built
-// from a `std::unique_ptr`, owns it. A referred-to list must outlive the tree and must not be
-// re-ordered while the tree is used: the leaves point at its elements. Reports move the list's
-// cursor and change nothing else.
+// Ownership: the tree owns its nodes, which live in an arena (uArena.h): the tree's own, released
+// in one step with the tree, or, for a secondary tree of the two-dimensional tree, that tree's
+// arena, which holds the tree object and its list too; such a tree owns nothing and its
+// destructor need not run. Nodes are never released one by one (they are trivially
+// destructible). The tree refers to its list (never copies it), or, when built from a
+// `std::unique_ptr`, owns it. A referred-to list must outlive the tree and must not be re-ordered
+// while the tree is used: the leaves point at its elements. Reports move the list's cursor and
+// change nothing else.
 //
 // Complexity: a build over n points with d distinct y is one sort (n log n; none for a list given
-// as sorted, which is checked in one pass), one pass over the list and about d node allocations.
+// as sorted, which is checked in one pass), one pass over the list and about d nodes made in the
+// arena. Its shape is tTvarStromu(ceil(d / 2), false).
 // A report of k points is one descent of about log2 d steps plus k copies.
 #pragma once
 
+#include "uArena.h"
 #include "uFronta.h"
 #include "uSeznam.h"
+#include "uTvar.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
+// A child of a node: a reference to a node that the tree's arena owns. It owns nothing and is
+// read as the node pointer it holds (`get()`, `->`, a test against null).
+template <class Uzel> class tPotomek {
+public:
+  tPotomek() = default;
+  tPotomek& operator=(Uzel* uzel) {
+    p = uzel;
+    return *this;
+  }
+  Uzel* get() const { return p; }
+  Uzel* operator->() const { return p; }
+  Uzel& operator*() const { return *p; }
+  explicit operator bool() const { return p != nullptr; }
+  friend bool operator==(const tPotomek& a, std::nullptr_t) { return a.p == nullptr; }
+
+private:
+  Uzel* p = nullptr;
+};
+
+// The nodes live in an arena and are never destroyed one by one: no virtual destructor, nothing
+// to release (a node is told apart from a leaf by its flag).
 struct tUzel {
-  POUZIJ_BAZEN // a tree over n distinct y holds about n nodes: no heap header for each
   tUzel() = default;
-  virtual ~tUzel();
   tUzel(const tUzel&) = delete;
   tUzel& operator=(const tUzel&) = delete;
 
@@ -39,8 +66,8 @@ struct tUzel {
   // is one load.
   bool JeList() const noexcept { return list; }
 
-  std::unique_ptr<tUzel> levy;
-  std::unique_ptr<tUzel> pravy;
+  tPotomek<tUzel> levy;
+  tPotomek<tUzel> pravy;
   std::int32_t klic = 0;
 
 protected:
@@ -55,12 +82,12 @@ struct tList : tUzel {
   tPrvek* prvni = nullptr; // first element of the run of y == klic
   tPrvek* druhy = nullptr; // first element of the run of the second y value, or null
 };
+static_assert(std::is_trivially_destructible_v<tUzel> && std::is_trivially_destructible_v<tList>);
 
 using tFronta = tFrontaObecna<tUzel>;
 
 class tStrom {
 public:
-  POUZIJ_BAZEN
   // Builds over `seznam`, which it sorts by (y, x) and refers to from then on.
   explicit tStrom(tSeznam& seznam);
   // Builds over a list that the tree owns from then on.
@@ -70,6 +97,10 @@ public:
   // list turns out not to be in that order.
   struct tSerazeny {};
   tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny);
+  // A secondary tree: over `seznam`, a list in `arena` already in (y, x) order, its nodes made in
+  // `arena` and its build queue in `prace`, given back before this returns. The tree owns
+  // nothing: made in `arena` itself, it is never destroyed. Throws as the constructor above.
+  tStrom(tSeznam& seznam, tArena& arena, tArena& prace, tSerazeny);
   ~tStrom();
   tStrom(const tStrom&) = delete;
   tStrom& operator=(const tStrom&) = delete;
@@ -96,12 +127,20 @@ public:
     const auto* l = static_cast<const tList*>(list);
     return l->klic >= a ? l->prvni : l->druhy;
   }
-  // What building a tree over `seznam` takes beyond the list itself: the sort, the nodes over
-  // its distinct y (counted exactly) and the build's queue at its fullest. Counting needs
-  // scratch memory of at most `PomocnaPametOdhadu` bytes when the list is not in y order.
+  // What building a tree over `seznam` takes beyond the list itself: the sort, the arena of the
+  // nodes over its distinct y (counted exactly) and the build's queue. Counting needs scratch
+  // memory of at most `PomocnaPametOdhadu` bytes when the list is not in y order.
   static tOdhadPameti Odhad(const tSeznam& seznam);
-  // The nodes of a tree over `ruznychY` distinct y and its build queue at its fullest.
+  // The shape of a tree over `ruznychY` distinct y.
+  static tTvarStromu Tvar(std::int64_t ruznychY) { return tTvarStromu((ruznychY + 1) / 2, false); }
+  // The nodes of a tree over `ruznychY` distinct y, in an arena.
   static tOdhadPameti OdhadUzlu(std::int64_t ruznychY);
+  // The most pairs of a secondary tree's build queue kept on the stack (16 KiB).
+  static constexpr std::size_t frontaNaZasobniku = 1024;
+  // The bytes of the build queue of a tree over `ruznychY` distinct y.
+  static std::uint64_t BajtuFronty(std::int64_t ruznychY) {
+    return tFronta::Bajtu(static_cast<std::size_t>(Tvar(ruznychY).Listu()));
+  }
   // The number of distinct y in `seznam`: one pass when the list is in y order; otherwise a
   // bitmap over the span of y where it is small enough, else a sorted copy of the y values.
   static std::int64_t RuznychY(const tSeznam& seznam);
@@ -111,17 +150,18 @@ public:
   tSeznam& DejSeznam() { return *seznam; }
   const tSeznam& DejSeznam() const { return *seznam; }
   // Null for a tree over an empty list.
-  const tUzel* DejKoren() const { return koren.get(); }
+  const tUzel* DejKoren() const { return koren; }
 
 private:
   // The one build routine of all constructors; `seradit` false: check the order instead.
-  void Postav(bool seradit);
+  void Postav(bool seradit, tArena& arena, tArena* prace);
   // Najdi for the report, which moves the list's cursor onto the element it finds.
   tPrvek* NajdiPrvek(std::int32_t a) const;
   // The report's walk from `e`, the element Najdi found: copies of the points up to y <= b.
   void Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil);
 
-  std::unique_ptr<tSeznam> vlastni; // set only when the tree owns its list
+  std::unique_ptr<tSeznam> vlastni;     // set only when the tree owns its list
+  std::unique_ptr<tArena> vlastniArena; // set only when the tree owns its nodes' arena
   tSeznam* seznam;
-  std::unique_ptr<tUzel> koren;
+  tUzel* koren = nullptr;
 };

@@ -13,14 +13,9 @@ constexpr std::uint64_t bituNaBod = 8 * sizeof(std::int32_t);
 
 tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY) {
   tOdhadPameti odhad;
-  if (ruznychY <= 0) return odhad;
-  // Mirrors Postav: a leaf over every two distinct y, one inner node for each pairing, and the
-  // queues of two levels at a time (the one drained, the one filled) with their sentinels.
-  const auto listu = static_cast<std::uint64_t>((ruznychY + 1) / 2);
-  odhad.Objekty<tList>(listu);
-  odhad.Objekty<tUzel>(listu - 1);
-  odhad.Objekty<tFronta::tPrvekFronty>(listu + 4);
-  odhad.Objekty<tFronta>(3);
+  const tTvarStromu tvar = Tvar(ruznychY);
+  odhad.VArene<tList>(static_cast<std::uint64_t>(tvar.Listu()));
+  odhad.VArene<tUzel>(static_cast<std::uint64_t>(tvar.Vnitrnich()));
   return odhad;
 }
 
@@ -66,8 +61,13 @@ std::int64_t tStrom::RuznychY(const tSeznam& seznam) {
 }
 
 tOdhadPameti tStrom::Odhad(const tSeznam& seznam) {
-  tOdhadPameti odhad = tSeznam::OdhadRazeni(seznam.DejPocet());
+  tOdhadPameti odhad;
+  // The sort's arrays are unmapped before the first node is made.
   odhad.Objekty<tStrom>(1);
-  odhad += OdhadUzlu(RuznychY(seznam));
+  odhad.Objekty<tArena>(1);
+  odhad.Predem(tSeznam::OdhadRazeni(seznam.DejPocet()).Bajty() + odhad.Bajty());
+  const std::int64_t ruznych = RuznychY(seznam);
+  odhad += OdhadUzlu(ruznych);
+  if (ruznych > 0) odhad.Halda(BajtuFronty(ruznych));
   return odhad;
 }

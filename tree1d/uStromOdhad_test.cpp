@@ -1,6 +1,6 @@
 // The one-dimensional tree's estimate against the bytes its build really takes at the peak (the
-// sort of the list and the nodes): never below, at most 1.5 times above plus the pools' slab
-// rounding (see mereni.h); and the count of distinct y it rests on against a set, by each of its
+// sort of the list and the nodes): never below, at most 5 % above plus the arena's last chunk
+// (see mereni.h); and the count of distinct y it rests on against a set, by each of its
 // three ways (a list in y order, a bitmap over a narrow span, a sorted copy over a wide one).
 #include "body.h"
 #include "mereni.h"
@@ -20,14 +20,8 @@
 #include <vector>
 
 namespace {
-// With the pools off (the sanitizer build) the queue's elements are heap blocks too, freed while
-// the build goes on; the estimate keeps them and the sort's arrays as held, which the
-// sanitizer's quarantine really does but the counting allocator does not see.
-constexpr double nejvyseKrat = bazenZapnut ? 1.5 : 2.5;
-constexpr int bazenuStromu = 3; // leaves, inner nodes, the queue's own pool
-
 constexpr std::int32_t Velky(std::int32_t n) {
-  return bazenZapnut ? n : n / 5;
+  return testy::podSanitizerem ? n / 5 : n;
 }
 
 struct tTvar {
@@ -107,9 +101,7 @@ TEST_P(Odhad1, RuznychYJakoMnozina) {
   RecordProperty("odhad", std::to_string(odhad));
   RecordProperty("stavba", std::to_string(stavba));
   EXPECT_GE(static_cast<std::int64_t>(odhad), stavba);
-  EXPECT_LE(static_cast<double>(odhad), nejvyseKrat * static_cast<double>(stavba) +
-                                            static_cast<double>(testy::Zaokrouhleni(bazenuStromu)))
-      << "measured " << stavba;
+  EXPECT_LE(static_cast<double>(odhad), testy::Nejvyse(stavba, 1)) << "measured " << stavba;
 }
 
 INSTANTIATE_TEST_SUITE_P(, Odhad1, ::testing::ValuesIn(Tvary()),

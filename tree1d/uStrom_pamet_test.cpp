@@ -55,7 +55,9 @@ TEST(StromPamet, SelhaniKdekolivPriStavbeNicNeztrati) {
     EXPECT_EQ(Zivych(), pred) << "stavba nechala neuvolněné alokace";
     EXPECT_EQ(Serazene(s), puvodni) << "seznam nezůstal celý";
   }
-  EXPECT_GT(selhani, bazenZapnut ? 1 : 10); // the build really was interrupted at many points
+  // The build really was interrupted at every point it allocates: the tree's arena object, the
+  // sort's array, the queue, the arena's chunk.
+  EXPECT_GE(selhani, 4);
 }
 
 TEST(StromPamet, SelhaniStromuSVlastnimSeznamemUvolniISeznam) {

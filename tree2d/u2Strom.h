@@ -13,9 +13,16 @@
 // `levy` has x <= klic and every point below `pravy` has x > klic. The root is always an inner
 // node, or null for a tree over an empty list.
 //
-// Ownership: the tree owns its nodes; each node owns its secondary tree, which owns the list of
-// copies of the points below the node. The tree keeps no reference to the list it was built from:
-// that list is only sorted (by (x, y)) and read.
+// Ownership: the tree owns everything it is made of, in one arena (uArena.h): every node, each
+// node's secondary tree with its nodes, and that tree's list of copies of the points below the
+// node, elements and all. Each build thread fills an arena of its own, handed to the tree when the
+// build ends; the destructor lets them all go at once (the chunks go back to the system), and
+// nothing is released one by one. The lists in the tree know they own no element (tSeznam in an
+// arena). The tree keeps no reference to the list it was built from: that list is only sorted
+// (by (x, y)) and read. A query's result is a list of its own, outside the arena.
+//
+// Shape: tTvarStromu(distinct x, true) (t2Strom::Tvar), which the build, the estimates and the
+// tests all read.
 //
 // Complexity: over n points with d distinct x the tree is about log2 d + 2 levels high and holds
 // one copy of every point a level, about n (log2 d + 2) elements. The build sorts the input once
@@ -32,29 +39,32 @@
 // tree plus the height of the largest secondary tree it asks, not for their sum.
 #pragma once
 
+#include "uArena.h"
 #include "uFronta.h"
 #include "uSeznam.h"
 #include "uStrom.h"
+#include "uTvar.h"
 
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+// Made in the tree's arena and never destroyed one by one (no virtual destructor, nothing to
+// release): the arena owns the node, its secondary tree and that tree's list.
 struct t2Uzel {
-  POUZIJ_BAZEN // in the huge-page slabs: a query's walk in x takes no TLB miss a step
   t2Uzel() = default;
-  virtual ~t2Uzel();
   t2Uzel(const t2Uzel&) = delete;
   t2Uzel& operator=(const t2Uzel&) = delete;
 
   bool JeList() const noexcept { return list; }
 
-  std::unique_ptr<t2Uzel> levy;  // never null in an inner node
-  std::unique_ptr<t2Uzel> pravy; // null only in a single-child node
+  tPotomek<t2Uzel> levy;  // never null in an inner node
+  tPotomek<t2Uzel> pravy; // null only in a single-child node
   std::int32_t klic = 0;
-  std::unique_ptr<tStrom> strom; // over y, of every point below this node
+  tPotomek<tStrom> strom; // over y, of every point below this node; in the arena too
   // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
   // without first waiting for the tree object to come from memory.
   const tUzel* korenY = nullptr;
@@ -69,6 +79,7 @@ private:
 struct t2List : t2Uzel {
   t2List() : t2Uzel(true) {}
 };
+static_assert(std::is_trivially_destructible_v<t2Uzel>);
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
@@ -94,7 +105,7 @@ public:
 // How a build runs. The defaults: every core (or ROZSAH_VLAKNA), nobody told.
 struct t2Stavba {
   // 0: ROZSAH_VLAKNA when set, otherwise as many as the machine has, but one for every 50 000
-  // points at most (see PocetVlaken).
+  // points at most (see PocetVlaken, uPrace.h).
   unsigned vlakna = 0;
   // Called on the thread that started the build, now and then (at least every few tens of
   // milliseconds of work on a large build), with the work done and the whole work in any
@@ -112,6 +123,7 @@ public:
   // Builds over `seznam`, which ends sorted by (x, y); the tree keeps no reference to it.
   explicit t2Strom(tSeznam& seznam);
   // The same, run as `stavba` says. A stopped build leaves `seznam` sorted, holding its points.
+  // However many threads it runs on, the build makes the same tree, node for node.
   t2Strom(tSeznam& seznam, const t2Stavba& stavba);
   ~t2Strom();
   t2Strom(const t2Strom&) = delete;
@@ -131,25 +143,33 @@ public:
   // The split node of the x-range: where the paths to x1 and x2 part, or the leaf where the path
   // ends. Null for a tree over an empty list.
   const t2Uzel* NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const;
-  const t2Uzel* DejKoren() const { return koren.get(); }
+  const t2Uzel* DejKoren() const { return koren; }
   // The points the tree holds (the root's list holds them all).
   std::int64_t DejPocet() const;
 
-  // What building a tree over `seznam` takes: the sort of the list, every node with its list and
-  // secondary tree, and the build's queues at their fullest. The distinct x and, for each node,
-  // its points and a bound on their distinct y come from one walk over the points in (x, y)
-  // order: the list itself when it is in that order, otherwise a sorted copy of the points'
-  // keys. The scratch memory this takes is at most `PomocnaPametOdhadu` bytes.
-  // `vlakna` as t2Stavba::vlakna: a build on several threads keeps pools and sort arrays of its
-  // own on each.
-  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0);
+  // The shape of a tree over `ruznychX` distinct x.
+  static tTvarStromu Tvar(std::int64_t ruznychX) { return tTvarStromu(ruznychX, true); }
+
+  // What building a tree over `seznam` takes: the sort of the list, the arena of every node with
+  // its list and secondary tree, the build's queue and level arrays, and on several threads each
+  // thread's stack, work memory and last chunk. Arithmetic over the shape and, for each leaf, its
+  // points, distinct y and span of y, which come from one walk over the points in (x, y) order:
+  // the list itself when it is in that order, otherwise a sorted copy of the points' keys. The
+  // scratch memory this takes is at most `PomocnaPametOdhadu` bytes. `vlakna` as
+  // t2Stavba::vlakna.
+  // What the tree holds, as the estimate counts it: exact for nodes and list elements, an upper
+  // bound for the secondary trees' nodes.
+  struct tObsah {
+    std::int64_t uzlu = 0;  // nodes of the tree, leaves included
+    std::int64_t prvku = 0; // elements of all the secondary lists
+    std::int64_t uzluY = 0; // nodes of all the secondary trees, at most
+  };
+  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;
 
 private:
-  void PostavPoRade(tSeznam& seznam, const t2Stavba& stavba);
-  void PostavSoubezne(tSeznam& seznam, const t2Stavba& stavba, unsigned vlakna);
-
-  std::unique_ptr<t2Uzel> koren;
+  tArena arena; // everything the tree is made of
+  t2Uzel* koren = nullptr;
 };

@@ -1,28 +1,20 @@
-// The two-dimensional tree's estimates, beside the tree (see uOdhad.h).
+// The two-dimensional tree's estimates, beside the tree (see uOdhad.h): arithmetic over the
+// shape (t2Strom::Tvar) and the leaves' points.
 //
-// The build (u2Strom.cpp) makes, over d distinct x: d leaves, then level after level of inner
-// nodes until one is left; node i of level j covers the leaves i * 2^j to (i + 1) * 2^j - 1
-// (fewer at the end), and the last node of a level above the first is only carried up, not
-// made, when the level below has an odd count. Every node made holds a list of copies of the
-// points it covers and a secondary tree over their distinct y. So one walk over the points in
-// (x, y) order, summing each aligned block of leaves as a binary counter does, gives every
-// level's nodes, copies and secondary trees; the carried nodes are the last block of their
-// level and are taken off afterwards, once d is known.
-//
-// The points under a node are counted exactly. Their distinct y are exact in a leaf (the
-// distinct points of its run) and bounded above it: by the node's distinct points, by the span
-// of its y and by the distinct y of the whole list. Keep this in step with the build: a new
-// object a node or a level makes, or an array beside them, is added here.
+// Node i of level j covers the leaves of an aligned block (tTvarStromu), so the points under
+// every node are the sums of its leaves' points, level by level, a carried node being the node
+// below it. Every node made holds a list of copies of the points it covers and a secondary tree
+// over their distinct y: exact in a leaf (the distinct points of its run) and bounded above it by
+// the node's distinct points, by the span of its y and by the distinct y of the whole list.
 #include "u2Strom.h"
 #include "uPrace.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace {
-// The points under one run of equal x, or under one node.
+// The points under one leaf or node.
 struct tBlok {
   std::int64_t bodu = 0;
   std::int64_t ruznych = 0; // distinct points: in a run of equal x, its distinct y
@@ -30,197 +22,143 @@ struct tBlok {
   std::int32_t maxY = 0;
 };
 
-// A node's share: its copies of the points and the nodes of its secondary tree.
-struct tPodil {
-  std::int64_t prvku = 0;
-  std::int64_t listu = 0;
-  std::int64_t vnitrnich = 0;
-  tPodil& operator+=(const tPodil& p) {
-    prvku += p.prvku;
-    listu += p.listu;
-    vnitrnich += p.vnitrnich;
-    return *this;
-  }
-};
+tBlok Spoj(const tBlok& a, const tBlok& b) {
+  // Runs of other x share no point.
+  return {a.bodu + b.bodu, a.ruznych + b.ruznych, std::min(a.minY, b.minY),
+          std::max(a.maxY, b.maxY)};
+}
 
-class tUrovne {
+// The leaves' blocks out of points given in (x, y) order.
+class tListy {
 public:
-  explicit tUrovne(std::int64_t ruznychY_) : ruznychY(ruznychY_) {}
-
-  // The next run of equal x, in ascending x: a leaf.
-  void Beh(const tBlok& beh) {
-    Zapocti(urovne[0], beh.ruznych, beh.bodu);
-    ++listu;
-    Pridej(1, beh);
-    for (int j = 1; j < vyska - 1 && listu % (std::int64_t{1} << j) == 0; ++j) Uzavri(j);
-  }
-
-  std::int64_t Listu() const { return listu; }
-
-  // After the last run.
-  tOdhadPameti Konec() {
-    for (int j = 1; j < vyska - 1; ++j) Uzavri(j);
-    tOdhadPameti odhad;
-    if (listu == 0) return odhad;
-    tPodil celkem = urovne[0].celkem;
-    std::int64_t vnitrnich = 0; // inner nodes made
-    std::int64_t pod = listu;   // nodes on the level below
-    for (int j = 1; j < vyska - 1; ++j) {
-      const std::int64_t pocet = (pod + 1) / 2;
-      tPodil p = urovne[j].celkem;
-      std::int64_t novych = pocet;
-      if (j >= 2 && pod % 2 == 1) { // the last node is carried up, not made
-        p.prvku -= urovne[j].posledni.prvku;
-        p.listu -= urovne[j].posledni.listu;
-        p.vnitrnich -= urovne[j].posledni.vnitrnich;
-        --novych;
-      }
-      celkem += p;
-      vnitrnich += novych;
-      if (pocet == 1) break; // the root; the blocks above it are no nodes
-      pod = pocet;
-    }
-    const auto uzlu = static_cast<std::uint64_t>(listu + vnitrnich);
-    odhad.Objekty<t2List>(static_cast<std::uint64_t>(listu));
-    odhad.Objekty<t2Uzel>(static_cast<std::uint64_t>(vnitrnich));
-    // Every node: its secondary tree, that tree's list with two sentinels, the copies.
-    odhad.Objekty<tStrom>(uzlu);
-    odhad.Objekty<tSeznam>(uzlu);
-    odhad.Objekty<tPrvek>(2 * uzlu + static_cast<std::uint64_t>(celkem.prvku));
-    odhad.Objekty<tList>(static_cast<std::uint64_t>(celkem.listu));
-    odhad.Objekty<tUzel>(static_cast<std::uint64_t>(celkem.vnitrnich));
-    // The queues of two levels at a time, one drained while the next fills; the secondary
-    // trees are built one at a time, so their queue is at its fullest for the largest one (as
-    // tStrom::OdhadUzlu counts it).
-    odhad.Objekty<t2Fronta::tPrvekFronty>(static_cast<std::uint64_t>(listu) + 4);
-    odhad.Objekty<t2Fronta>(3);
-    odhad.Objekty<tFronta::tPrvekFronty>(static_cast<std::uint64_t>((nejvicY + 1) / 2) + 4);
-    odhad.Objekty<tFronta>(3);
-    return odhad;
-  }
-
-private:
-  // Levels over at most 2^31 leaves, and one above for the counter's carry.
-  static constexpr int vyska = 34;
-
-  struct tUroven {
-    tBlok blok; // the block being summed
-    bool otevreny = false;
-    tPodil celkem;   // all blocks of the level closed so far
-    tPodil posledni; // the last one of them
-  };
-
-  void Pridej(int j, const tBlok& b) {
-    tUroven& u = urovne[j];
-    if (!u.otevreny) {
-      u.blok = b;
-      u.otevreny = true;
-      return;
-    }
-    u.blok.bodu += b.bodu;
-    u.blok.ruznych += b.ruznych; // runs of other x share no point
-    u.blok.minY = std::min(u.blok.minY, b.minY);
-    u.blok.maxY = std::max(u.blok.maxY, b.maxY);
-  }
-
-  void Uzavri(int j) {
-    tUroven& u = urovne[j];
-    if (!u.otevreny) return;
-    const std::int64_t rozpeti = std::int64_t{u.blok.maxY} - u.blok.minY + 1;
-    u.otevreny = false;
-    Zapocti(u, std::min({u.blok.ruznych, rozpeti, ruznychY}), u.blok.bodu);
-    Pridej(j + 1, u.blok);
-  }
-
-  // A node over the points of `u`'s block (or the leaf's run) with `ruznychVUzlu` distinct y.
-  void Zapocti(tUroven& u, std::int64_t ruznychVUzlu, std::int64_t bodu) {
-    // As tStrom::OdhadUzlu: a leaf for every two distinct y, one inner node fewer.
-    const std::int64_t listy = (ruznychVUzlu + 1) / 2;
-    u.posledni = {bodu, listy, listy - 1};
-    u.celkem += u.posledni;
-    nejvicY = std::max(nejvicY, ruznychVUzlu);
-  }
-  std::array<tUroven, vyska> urovne;
-  std::int64_t listu = 0;
-  std::int64_t ruznychY;
-  std::int64_t nejvicY = 0; // the most distinct y of any node
-};
-
-// Runs of equal x out of points given in (x, y) order.
-class tBehy {
-public:
-  explicit tBehy(tUrovne& urovne_) : urovne(urovne_) {}
   void Bod(tBod b) {
-    if (beh.bodu > 0 && b.x == x) {
+    if (!listy.empty() && b.x == x) {
+      tBlok& beh = listy.back();
       ++beh.bodu;
       beh.ruznych += b.y != beh.maxY;
       beh.maxY = b.y; // in (x, y) order the run's y only grow
       return;
     }
-    if (beh.bodu > 0) urovne.Beh(beh);
-    beh = {1, 1, b.y, b.y};
+    listy.push_back({1, 1, b.y, b.y});
     x = b.x;
   }
-  void Konec() {
-    if (beh.bodu > 0) urovne.Beh(beh);
-  }
+  std::vector<tBlok> listy;
 
 private:
-  tUrovne& urovne;
-  tBlok beh;
   std::int32_t x = 0;
 };
 
-// The point KlicPoradi(bod, podleX) was made from.
-tBod BodKlice(std::uint64_t klic) {
-  const auto zpet = [](std::uint32_t v) { return static_cast<std::int32_t>(v ^ 0x80000000u); };
-  return {zpet(static_cast<std::uint32_t>(klic >> 32)), zpet(static_cast<std::uint32_t>(klic))};
+// A node (or leaf) over `blok`, with `ruznychY` distinct y: its list with the copies, and its
+// secondary tree with that tree's nodes, all in the arena.
+void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY) {
+  odhad.VArene<tStrom>(1);
+  odhad += tSeznam::OdhadSeznamuVArene(bodu);
+  odhad += tStrom::OdhadUzlu(ruznychY);
+  const tTvarStromu tvar = tStrom::Tvar(ruznychY);
+  ++obsah.uzlu;
+  obsah.prvku += bodu;
+  obsah.uzluY += tvar.Listu() + tvar.Vnitrnich();
 }
 } // namespace
 
-std::int64_t t2Strom::DejPocet() const {
-  return koren ? koren->strom->DejSeznam().DejPocet() : 0;
-}
-
 std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
   if (pocet <= 0) return 0;
-  // The distinct y first, then the sorted keys, never both at once.
-  const std::uint64_t klice =
-      tOdhadPameti::BlokHaldy(static_cast<std::uint64_t>(pocet) * sizeof(std::uint64_t));
-  return std::max(tStrom::PomocnaPametOdhadu(pocet), klice);
+  // The distinct y first; then the sorted keys and the leaves' blocks together.
+  const auto n = static_cast<std::uint64_t>(pocet);
+  const std::uint64_t klice = tOdhadPameti::BlokHaldy(n * sizeof(std::uint64_t));
+  // The blocks' vector grows by doubling: at most twice the leaves, old and new storage at once.
+  const std::uint64_t listy = 3 * tOdhadPameti::BlokHaldy(n * sizeof(tBlok));
+  return std::max(tStrom::PomocnaPametOdhadu(pocet), klice + listy);
 }
 
-tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
+tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_) {
+  tObsah obsah;
+  struct tVydej {
+    tObsah& obsah;
+    tObsah* kam;
+    ~tVydej() {
+      if (kam != nullptr) *kam = obsah;
+    }
+  } vydej{obsah, obsah_};
   tOdhadPameti odhad;
   odhad.Objekty<t2Strom>(1);
   if (seznam.JePrazdny()) return odhad; // an empty list is not even sorted
-  odhad += tSeznam::OdhadRazeni(seznam.DejPocet());
+  const std::int64_t n = seznam.DejPocet();
+  // The sort's arrays are unmapped before the leaves are made; the crew's bookkeeping (its
+  // threads, the threads' places) is there meanwhile.
+  const unsigned vlaken = PocetVlaken(vlakna, n);
+  odhad.Halda(std::uint64_t{vlaken} * (2 * sizeof(tArena) + 2 * sizeof(void*)), 3);
+  odhad.Halda(256, 3);
+  odhad.Predem(tSeznam::OdhadRazeni(n).Bajty() + odhad.Bajty());
 
-  tUrovne urovne(tStrom::RuznychY(seznam));
-  tBehy behy(urovne);
+  const std::int64_t ruznychY = tStrom::RuznychY(seznam);
+  tListy behy;
   const auto pred = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
   if (std::is_sorted(seznam.begin(), seznam.end(), pred)) {
     for (const tBod bod : seznam) behy.Bod(bod);
   } else {
     std::vector<std::uint64_t> klice;
-    klice.reserve(static_cast<std::size_t>(seznam.DejPocet()));
+    klice.reserve(static_cast<std::size_t>(n));
     for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
     std::sort(klice.begin(), klice.end());
-    for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic));
+    for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic, podleX));
   }
-  behy.Konec();
-  odhad += urovne.Konec();
-  // A build shares its work out by nodes: no more threads take part than there are leaves.
-  const auto vlaken = static_cast<unsigned>(
-      std::min<std::int64_t>(PocetVlaken(vlakna, seznam.DejPocet()), urovne.Listu()));
+  std::vector<tBlok> uroven = std::move(behy.listy);
+  const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(uroven.size()));
+  const auto listu = static_cast<std::uint64_t>(tvar.Listu());
+
+  // The leaves, then every node made, level by level.
+  odhad.VArene<t2List>(listu);
+  for (const tBlok& b : uroven) Uzel(odhad, obsah, b.bodu, b.ruznych);
+  odhad.VArene<t2Uzel>(static_cast<std::uint64_t>(tvar.Vnitrnich()));
+  // The work memory of the secondary trees' queues: those above a chunk's share are mapped one
+  // a tree, at most one a thread at once, all of one level.
+  std::uint64_t prace = 0;
+  auto fronty = [&](const std::vector<tBlok>& bloky, const std::vector<std::int64_t>& ruznych) {
+    std::uint64_t soucet = 0;
+    std::uint64_t nejvetsi = 0;
+    for (std::size_t i = 0; i < bloky.size(); ++i) {
+      const std::uint64_t bajtu = tStrom::BajtuFronty(ruznych[i]);
+      if (bajtu <= tStrom::frontaNaZasobniku * sizeof(tFronta::tPrvekFronty)) continue;
+      soucet += tArena::Mapovani(tArena::hlavickaKusu + bajtu);
+      nejvetsi = std::max(nejvetsi, tArena::Mapovani(tArena::hlavickaKusu + bajtu));
+    }
+    prace = std::max(prace, std::min(soucet, std::uint64_t{vlaken} * nejvetsi));
+  };
+  {
+    std::vector<std::int64_t> ruznych(uroven.size());
+    for (std::size_t i = 0; i < uroven.size(); ++i) ruznych[i] = uroven[i].ruznych;
+    fronty(uroven, ruznych);
+  }
+  for (int j = 1; j <= tvar.Urovni(); ++j) {
+    std::vector<tBlok> dalsi(static_cast<std::size_t>(tvar.Uzlu(j)));
+    std::vector<std::int64_t> ruznych(dalsi.size(), 0);
+    for (std::size_t i = 0; i < dalsi.size(); ++i) {
+      const bool dvojice = 2 * i + 1 < uroven.size();
+      dalsi[i] = dvojice ? Spoj(uroven[2 * i], uroven[2 * i + 1]) : uroven[2 * i];
+      // The carried node is made no more; the single-child node of level 1 is.
+      if (!dvojice && tvar.Neseny(j)) continue;
+      const tBlok& b = dalsi[i];
+      const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
+      ruznych[i] = std::min({b.ruznych, rozpeti, ruznychY});
+      Uzel(odhad, obsah, b.bodu, ruznych[i]);
+    }
+    fronty(dalsi, ruznych);
+    uroven = std::move(dalsi);
+  }
+
+  // The build's arrays on the calling thread: the runs, the nodes of a level, the queue, and
+  // each level's pairs (the first level's the largest; a level's arrays may not reuse the
+  // storage of the one before).
+  odhad.Halda(listu * 16);                 // the runs
+  odhad.Halda(listu * sizeof(t2Uzel*), 2); // the nodes of a level
+  odhad.Halda(t2Fronta::Bajtu(listu));     // the queue
+  odhad.Halda((listu + 1) / 2 * 24, 2);    // the pairs of a level
+
+  // The threads: as the build starts them (none for one), each with its stack, its work memory
+  // (the large queues above), and its arena's last chunk part full.
   odhad.NaVlaknech(vlaken);
-  // A build on several threads sorts in two arrays of (key, element) pairs of its own, mapped
-  // in huge pages, beside the list's own sort arrays counted above.
-  if (vlaken > 1) {
-    constexpr std::uint64_t parBajtu = 2 * sizeof(std::uint64_t);
-    constexpr std::uint64_t velkaStranka = 2 * 1024 * 1024;
-    odhad.Halda(static_cast<std::uint64_t>(seznam.DejPocet()) * parBajtu + velkaStranka, 2);
-  }
+  odhad.Mapovani(prace);
   return odhad;
 }
 

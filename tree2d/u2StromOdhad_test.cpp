@@ -1,7 +1,8 @@
 // The tree's estimate against the bytes its build really takes at the peak, over trees of many
-// shapes: never below, and at most 1.5 times above (plus the pools' slab rounding, see
-// mereni.h). The estimate must also come out the same whether it reads a list already in (x, y)
-// order or sorts a copy of its keys.
+// shapes: never below, and at most 5 % above plus the last chunk of each build thread's arena
+// (mereni.h). The estimate must also come out the same whether it reads a list already in (x, y)
+// order or sorts a copy of its keys. And the estimate's count of nodes and list elements against
+// those of the real tree.
 #include "body.h"
 #include "mereni.h"
 #include "orakulum.h"
@@ -20,17 +21,9 @@
 #include <vector>
 
 namespace {
-// With the pools off (the sanitizer build) the queue's elements are heap blocks too, freed while
-// the build goes on; the estimate keeps them and the sort's arrays as held, which the
-// sanitizer's quarantine really does but the counting allocator does not see.
-constexpr double nejvyseKrat = bazenZapnut ? 1.5 : 2.5;
-// The pools a build fills: the size classes of its elements, lists and nodes, and the two
-// queues' own pools.
-constexpr int bazenuStromu = 5;
-
-// The sanitizer build, with every object on the heap, is many times slower: smaller inputs.
+// The sanitizer build is many times slower: smaller inputs.
 constexpr std::int32_t Velky(std::int32_t n) {
-  return bazenZapnut ? n : n / 5;
+  return testy::podSanitizerem ? n / 5 : n;
 }
 
 struct tTvar {
@@ -125,28 +118,28 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
 
   tSeznam seznam;
   testy::Napln(seznam, body);
-  // The same points in (x, y) order: the estimate reads them without sorting. (Made before
-  // either estimate: an estimate takes off the room the pools have left.)
+  // The same points in (x, y) order: the estimate reads them without sorting.
   const std::unique_ptr<tSeznam> serazene = testy::NovySeznam(testy::SeradXY(body));
   const std::uint64_t zeSerazeneho = t2Strom::Odhad(*serazene, 1).Bajty();
   std::uint64_t odhad = 0;
   const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam, 1).Bajty(); });
   EXPECT_EQ(odhad, zeSerazeneho);
   // The scratch the estimate says it takes, and the account's own bookkeeping.
-  EXPECT_LE(pomocna, static_cast<std::int64_t>(t2Strom::PomocnaPametOdhadu(seznam.DejPocet())) +
-                         testy::Zaokrouhleni(0));
+  EXPECT_LE(pomocna,
+            static_cast<std::int64_t>(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()) + 4 * 4096));
 
-  // The build on every core: never above the estimate for it. (How far below depends on the
-  // room the worker threads' own pools have left from earlier builds in this process, so only
-  // the one-thread build below is held to a factor.)
+  // The build on 4 threads: never below the estimate for it, and within its bounds. (The
+  // threads' stacks, which the C library maps, are not counted by the allocator here.)
   {
     tSeznam kopie;
     testy::Napln(kopie, body);
-    const std::uint64_t odhadVsech = t2Strom::Odhad(kopie).Bajty();
-    std::unique_ptr<t2Strom> vsech;
-    const std::int64_t stavbaVsech =
-        testy::Spicka([&] { vsech = std::make_unique<t2Strom>(kopie); });
-    EXPECT_GE(static_cast<std::int64_t>(odhadVsech), stavbaVsech) << "on every core";
+    const tOdhadPameti odhadCtyr = t2Strom::Odhad(kopie, 4);
+    std::unique_ptr<t2Strom> ctyr;
+    const std::int64_t stavbaCtyr = testy::Spicka(
+        [&] { ctyr = std::make_unique<t2Strom>(kopie, t2Stavba{.vlakna = 4, .prubeh = {}}); });
+    EXPECT_GE(static_cast<std::int64_t>(odhadCtyr.BajtyPameti()), stavbaCtyr) << "on 4 threads";
+    EXPECT_LE(static_cast<double>(odhadCtyr.BajtyPameti()), testy::Nejvyse(stavbaCtyr, 4))
+        << "on 4 threads, measured " << stavbaCtyr;
   }
 
   std::unique_ptr<t2Strom> strom;
@@ -155,9 +148,7 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   RecordProperty("odhad", std::to_string(odhad));
   RecordProperty("stavba", std::to_string(stavba));
   EXPECT_GE(static_cast<std::int64_t>(odhad), stavba);
-  EXPECT_LE(static_cast<double>(odhad), nejvyseKrat * static_cast<double>(stavba) +
-                                            static_cast<double>(testy::Zaokrouhleni(bazenuStromu)))
-      << "measured " << stavba;
+  EXPECT_LE(static_cast<double>(odhad), testy::Nejvyse(stavba, 1)) << "measured " << stavba;
 
   // A query over everything: the largest result there can be.
   const std::uint64_t hledani = strom->OdhadHledani().Bajty();
@@ -166,12 +157,67 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
       testy::Spicka([&] { vysledek = strom->Hledej(INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX); });
   EXPECT_EQ(vysledek->DejPocet(), seznam.DejPocet());
   EXPECT_GE(static_cast<std::int64_t>(hledani), dotaz);
-  EXPECT_LE(static_cast<double>(hledani),
-            nejvyseKrat * static_cast<double>(dotaz) + static_cast<double>(testy::Zaokrouhleni(2)));
+  EXPECT_LE(static_cast<double>(hledani), testy::Nejvyse(dotaz, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Odhad, ::testing::ValuesIn(Tvary()),
                          [](const auto& info) { return info.param.jmeno; });
+
+// What the real tree holds, counted by walking it.
+void Spocitej(const t2Uzel* n, t2Strom::tObsah& obsah) {
+  if (n == nullptr) return;
+  ++obsah.uzlu;
+  obsah.prvku += n->strom->DejSeznam().DejPocet();
+  std::vector<const tUzel*> y{n->strom->DejKoren()};
+  while (!y.empty()) {
+    const tUzel* u = y.back();
+    y.pop_back();
+    if (u == nullptr) continue;
+    ++obsah.uzluY;
+    y.push_back(u->levy.get());
+    y.push_back(u->pravy.get());
+  }
+  Spocitej(n->levy.get(), obsah);
+  Spocitej(n->pravy.get(), obsah);
+}
+
+struct tMalyTvar {
+  const char* jmeno;
+  std::vector<tBod> body;
+};
+
+std::vector<tMalyTvar> MaleTvary() {
+  std::vector<tMalyTvar> tvary = {
+      {"JedenBod", {{4, 4}}},
+      {"TriX", {{1, 5}, {2, 5}, {3, 1}, {1, 2}, {3, 3}}},
+      {"PetX", {{5, 3}, {1, 1}, {2, 9}, {3, 3}, {5, 7}, {4, 5}, {4, 5}, {3, 2}, {1, 8}}},
+      {"VseStejne", std::vector<tBod>(50, tBod{7, 7})},
+  };
+  tMalyTvar tisic{"TisicRuznychX", {}};
+  for (std::int32_t i = 0; i < 1000; ++i) tisic.body.push_back({i * 7 % 1000, i % 13});
+  tvary.push_back(tisic);
+  return tvary;
+}
+
+class ObsahStromu : public ::testing::TestWithParam<tMalyTvar> {};
+
+// The estimate's count of nodes and list elements is the tree's, exactly; its count of the
+// secondary trees' nodes is never below the tree's.
+TEST_P(ObsahStromu, OdhadPocitaPrvkyStromu) {
+  tSeznam s;
+  testy::Napln(s, GetParam().body);
+  t2Strom::tObsah odhad;
+  t2Strom::Odhad(s, 1, &odhad);
+  const t2Strom strom(s);
+  t2Strom::tObsah skutecne;
+  Spocitej(strom.DejKoren(), skutecne);
+  EXPECT_EQ(odhad.uzlu, skutecne.uzlu);
+  EXPECT_EQ(odhad.prvku, skutecne.prvku);
+  EXPECT_GE(odhad.uzluY, skutecne.uzluY);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ObsahStromu, ::testing::ValuesIn(MaleTvary()),
+                         [](const auto& info) { return std::string(info.param.jmeno); });
 
 // The tree's own count, which the query's estimate rests on.
 TEST(OdhadHledani, PocetBoduStromu) {

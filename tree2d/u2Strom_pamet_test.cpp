@@ -1,8 +1,6 @@
 // Running out of memory anywhere in a build or a query must release everything allocated so far
 // and leave the input list and the tree whole. Each test fails every allocation in turn
-// (testAlokator.h) and counts what is left alive: under the address sanitizer, where the pools
-// are off, every allocation of the tree fails in turn, and the optimised build still checks that
-// the pools get back every block.
+// (testAlokator.h), the arenas' chunks among them, and counts what is left alive.
 #include "body.h"
 #include "orakulum.h"
 #include "testAlokator.h"
@@ -21,7 +19,6 @@
 #include <vector>
 
 namespace {
-constexpr bool VidiVse = !bazenZapnut; // the pools are off under the address sanitizer
 
 using alokator::dovoleno;
 using alokator::Zivych;
@@ -53,24 +50,31 @@ TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
   tSeznam s;
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
-  { t2Strom zahrati(s, stavba); } // the worker threads are started once, before counting
   const long alokaci = Alokaci([&] { t2Strom strom(s, stavba); });
-  if (VidiVse) {
-    EXPECT_GT(alokaci, 100); // every element, list, node, tree and queue element
-  }
+  // The sort's arrays, the build's arrays and queue, and the chunks of the threads' arenas.
+  EXPECT_GE(alokaci, 8);
 
-  for (long k = 0; k <= alokaci; ++k) {
+  // On several threads the chunks mapped depend on which thread makes which piece: the count
+  // of allocations varies from build to build, and a build may succeed before the k-th.
+  const bool jedno = stavba.vlakna == 1;
+  bool postaven = false;
+  for (long k = 0; !postaven || k <= alokaci; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
     const long pred = Zivych();
     dovoleno = k;
     try {
       t2Strom strom(s, stavba);
       dovoleno = -1;
-      EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
+      postaven = true;
+      if (jedno) {
+        EXPECT_EQ(k, alokaci) << "the build did not need every allocation it made before";
+      }
       EXPECT_EQ(Serazene(*strom.Hledej(0, 9, 0, 9)), puvodni);
     } catch (const std::bad_alloc&) {
       dovoleno = -1;
-      EXPECT_LT(k, alokaci);
+      if (jedno) {
+        EXPECT_LT(k, alokaci);
+      }
     }
     EXPECT_EQ(Zivych(), pred) << "the build left allocations behind";
     EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
@@ -87,11 +91,11 @@ TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
   for (tBod b : body) s.Pridej(b);
   t2Strom strom(s);
   const std::vector<tBod> puvodni = Serazene(s);
+  strom.Hledej(0, 9, 0, 9); // its elements are kept for reuse: every round needs the same
   const long alokaci = Alokaci([&] { strom.Hledej(0, 9, 0, 9); });
-  if (VidiVse) {
-    // Nothing but the result: the list object, its two sentinels and one element a point.
-    EXPECT_EQ(alokaci, 3 + static_cast<long>(puvodni.size()));
-  }
+  // Nothing but the result: the list object (its sentinels are part of it) and its runs of
+  // elements (8, then 16 for the 13 points).
+  EXPECT_EQ(alokaci, 3);
 
   for (long k = 0; k <= alokaci; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " fails");
@@ -159,11 +163,6 @@ TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
     tSeznam s;
     for (tBod b : Nahodne(5000, 11)) s.Pridej(b);
     const std::vector<tBod> puvodni = Serazene(s);
-    {
-      t2Stavba zahrati; // the worker threads are started once, before counting
-      zahrati.vlakna = vlakna;
-      t2Strom strom(s, zahrati);
-    }
     for (double podil : {0.0, 0.1, 0.3, 0.5, 0.7, 0.9, 1.0}) {
       SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at " + std::to_string(podil));
       const long pred = Zivych();

@@ -1,55 +1,85 @@
 #include "uPrace.h"
 
-#include "uBazen.h"
+#include "uOdhad.h"
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-unsigned PocetVlaken(unsigned pozadovano, std::int64_t bodu) {
-  if (pozadovano > 0) return pozadovano;
-  if (const char* v = std::getenv("ROZSAH_VLAKNA")) {
-    char* konec = nullptr;
-    const long n = std::strtol(v, &konec, 10);
-    // A value that is not a positive number is ignored, as if it were not set.
-    if (konec != v && *konec == '\0' && n > 0) return static_cast<unsigned>(std::min(n, 1024L));
+unsigned VlaknaZProstredi(const char* hodnota, unsigned jader, const char*& zprava,
+                          char (&text)[256]) {
+  zprava = nullptr;
+  if (hodnota == nullptr) return 0;
+  char* konec = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(hodnota, &konec, 10);
+  const bool cislo = konec != hodnota && *konec == '\0' && errno == 0;
+  if (!cislo || n < 1) {
+    std::snprintf(text, sizeof text,
+                  "ROZSAH_VLAKNA=\"%.60s\" není počet vláken (celé číslo od 1 do %u); "
+                  "použije se výchozí počet.",
+                  hodnota, jader);
+    zprava = text;
+    return 0;
   }
+  if (n > static_cast<long long>(jader)) {
+    std::snprintf(text, sizeof text,
+                  "ROZSAH_VLAKNA=%.60s je víc, než má počítač jader; použije se %u.", hodnota,
+                  jader);
+    zprava = text;
+    return jader;
+  }
+  return static_cast<unsigned>(n);
+}
+
+unsigned PocetVlaken(unsigned pozadovano, std::int64_t bodu) {
+  if (pozadovano > 0) return std::min(pozadovano, nejviceVlaken);
+  const unsigned jader = std::max(1u, std::thread::hardware_concurrency());
+  static const unsigned zProstredi = [jader] {
+    const char* zprava = nullptr;
+    char text[256];
+    const unsigned n = VlaknaZProstredi(std::getenv("ROZSAH_VLAKNA"), jader, zprava, text);
+    if (zprava != nullptr) std::fprintf(stderr, "%s\n", zprava);
+    return n;
+  }();
+  if (zProstredi > 0) return zProstredi;
   const auto podlePrace =
-      static_cast<unsigned>(std::clamp<std::int64_t>(bodu / boduNaVlakno, 1, 1024));
-  return std::min(std::max(1u, std::thread::hardware_concurrency()), podlePrace);
+      static_cast<unsigned>(std::clamp<std::int64_t>(bodu / boduNaVlakno, 1, nejviceVlaken));
+  return std::min(jader, podlePrace);
 }
 
 namespace {
-
 using namespace std::chrono_literals;
 
 // One run: the pieces are handed out by one atomic counter.
 struct tBeh {
-  tBeh(tOdkaz<void(std::size_t, std::size_t)> prace_, std::size_t pocet_, std::size_t davka_,
-       unsigned ucastniku_)
-      : prace(prace_), pocet(pocet_), davka(davka_), ucastniku(ucastniku_) {}
-
-  tOdkaz<void(std::size_t, std::size_t)> prace;
+  tBeh(tOdkaz<void(std::size_t, std::size_t, unsigned)> prace_, std::size_t pocet_,
+       std::size_t davka_)
+      : prace(prace_), pocet(pocet_), davka(davka_) {}
+  tOdkaz<void(std::size_t, std::size_t, unsigned)> prace;
   std::size_t pocet;
   std::size_t davka;
-  unsigned ucastniku;                // the workers that take part: ids 0 .. ucastniku - 1
   std::atomic<std::size_t> dalsi{0}; // the first index not yet handed out
   std::atomic<bool> stop{false};
   unsigned bezi = 0;        // under the crew's lock: workers of this run not yet done
   std::exception_ptr chyba; // under the crew's lock: the first failure
 
-  void Pracuj(std::mutex& zamek) {
+  void Pracuj(std::mutex& zamek, unsigned misto) {
     while (!stop.load(std::memory_order_relaxed)) {
       const std::size_t od = dalsi.fetch_add(davka, std::memory_order_relaxed);
       if (od >= pocet) break;
       try {
-        prace(od, std::min(pocet, od + davka));
+        prace(od, std::min(pocet, od + davka), misto);
       } catch (...) {
         const std::lock_guard<std::mutex> z(zamek);
         if (!chyba) chyba = std::current_exception();
@@ -58,129 +88,126 @@ struct tBeh {
     }
   }
 };
+} // namespace
 
-class tPosadka {
-public:
-  tPosadka() = default;
-  tPosadka(const tPosadka&) = delete;
-  tPosadka& operator=(const tPosadka&) = delete;
-  ~tPosadka() {
-    {
-      const std::lock_guard<std::mutex> z(zamek);
-      konec = true;
-    }
-    prace.notify_all();
-    for (std::thread& t : vlakna) t.join();
+struct tPosadka::tStav {
+  std::mutex zamek;
+  std::condition_variable prace;  // a run started, or the end
+  std::condition_variable hotovo; // the last worker of a run is done
+  std::vector<pthread_t> vlakna;
+  tBeh* aktualni = nullptr;
+  std::uint64_t generace = 0;
+  bool konec = false;
+
+  struct tStart {
+    tStav* stav;
+    unsigned misto;
+  };
+  std::vector<tStart> starty;
+
+  static void* Vstup(void* start) {
+    const auto* s = static_cast<tStart*>(start);
+    s->stav->Smycka(s->misto);
+    return nullptr;
   }
 
-  // One run at a time; another caller meanwhile runs on its own thread.
-  std::mutex obsazeno;
-
-  // Grows the crew to `kolik` workers if it can; returns how many there are. A thread that
-  // cannot be started only leaves the crew smaller.
-  unsigned Zajisti(unsigned kolik) {
-    const std::lock_guard<std::mutex> z(zamek);
-    try {
-      vlakna.reserve(kolik);
-      while (vlakna.size() < kolik) {
-        const auto id = static_cast<unsigned>(vlakna.size());
-        vlakna.emplace_back([this, id] { Smycka(id); });
-      }
-    } catch (...) { // no memory or no thread: fewer workers
-    }
-    return static_cast<unsigned>(vlakna.size());
-  }
-
-  bool Spust(tBeh& beh, tOdkaz<bool()> hlas) {
-    std::unique_lock<std::mutex> z(zamek);
-    beh.bezi = beh.ucastniku;
-    aktualni = &beh;
-    ++generace;
-    z.unlock();
-    prace.notify_all();
-    z.lock();
-    bool zastaveno = false;
-    while (beh.bezi > 0) {
-      hotovo.wait_for(z, 10ms, [&] { return beh.bezi == 0; });
-      if (beh.bezi == 0 || zastaveno) continue;
-      z.unlock();
-      bool dal = false;
-      std::exception_ptr chyba;
-      try {
-        dal = hlas();
-      } catch (...) {
-        chyba = std::current_exception();
-      }
-      z.lock();
-      if (chyba && !beh.chyba) beh.chyba = chyba;
-      if (!dal) {
-        zastaveno = true;
-        beh.stop.store(true, std::memory_order_relaxed);
-      }
-    }
-    aktualni = nullptr;
-    z.unlock();
-    if (beh.chyba) std::rethrow_exception(beh.chyba);
-    return !zastaveno;
-  }
-
-private:
-  void Smycka(unsigned id) {
+  void Smycka(unsigned misto) {
     std::uint64_t videno = 0;
     std::unique_lock<std::mutex> z(zamek);
     for (;;) {
-      prace.wait(z, [&] {
-        return konec || (aktualni != nullptr && generace != videno && id < aktualni->ucastniku);
-      });
+      prace.wait(z, [&] { return konec || (aktualni != nullptr && generace != videno); });
       if (konec) return;
       videno = generace;
       tBeh& beh = *aktualni;
       z.unlock();
-      beh.Pracuj(zamek);
-      // Idle from here: the blocks other threads return to this thread's pools (when the tree
-      // built is dropped) must be theirs to take back.
-      OdlozBazeny();
+      beh.Pracuj(zamek, misto);
       z.lock();
       if (--beh.bezi == 0) hotovo.notify_all();
     }
   }
-
-  std::mutex zamek;
-  std::condition_variable prace;  // a run started, or the end
-  std::condition_variable hotovo; // the last worker of a run is done
-  std::vector<std::thread> vlakna;
-  tBeh* aktualni = nullptr;
-  std::uint64_t generace = 0;
-  bool konec = false;
 };
 
-tPosadka& Posadka() {
-  static tPosadka posadka;
-  return posadka;
-}
-
-bool PoRade(std::size_t pocet, std::size_t davka, tOdkaz<void(std::size_t, std::size_t)> prace,
-            tOdkaz<bool()> hlas) {
-  for (std::size_t od = 0; od < pocet; od += davka) {
-    if (!hlas()) return false;
-    prace(od, std::min(pocet, od + davka));
+tPosadka::tPosadka(unsigned vlakna) : stav(std::make_unique<tStav>()) {
+  if (vlakna <= 1) return;
+  stav->starty.reserve(vlakna);
+  stav->vlakna.reserve(vlakna);
+  pthread_attr_t atributy;
+  if (pthread_attr_init(&atributy) != 0) return;
+  pthread_attr_setstacksize(&atributy, tOdhadPameti::zasobnikVlakna);
+  for (unsigned i = 0; i < vlakna; ++i) {
+    stav->starty.push_back({stav.get(), i});
+    pthread_t vlakno;
+    if (pthread_create(&vlakno, &atributy, &tStav::Vstup, &stav->starty.back()) != 0) break;
+    stav->vlakna.push_back(vlakno);
   }
-  return true;
+  pthread_attr_destroy(&atributy);
 }
 
-} // namespace
+tPosadka::~tPosadka() {
+  {
+    const std::lock_guard<std::mutex> z(stav->zamek);
+    stav->konec = true;
+  }
+  stav->prace.notify_all();
+  for (pthread_t v : stav->vlakna) pthread_join(v, nullptr);
+}
 
-bool Rozdel(unsigned vlakna, std::size_t pocet, std::size_t davka,
-            tOdkaz<void(std::size_t, std::size_t)> prace, tOdkaz<bool()> hlas) {
+unsigned tPosadka::Mist() const {
+  return std::max<unsigned>(1, static_cast<unsigned>(stav->vlakna.size()));
+}
+
+bool tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
+                      tOdkaz<void(std::size_t, std::size_t, unsigned)> prace, tOdkaz<bool()> hlas,
+                      bool doKonce) {
   davka = std::max<std::size_t>(davka, 1);
-  const std::size_t kusu = (pocet + davka - 1) / davka;
-  if (vlakna <= 1 || kusu <= 1) return PoRade(pocet, davka, prace, hlas);
-  tPosadka& posadka = Posadka();
-  std::unique_lock<std::mutex> obsazeno(posadka.obsazeno, std::try_to_lock);
-  if (!obsazeno.owns_lock()) return PoRade(pocet, davka, prace, hlas);
-  const auto pracovniku =
-      static_cast<unsigned>(std::min<std::size_t>(posadka.Zajisti(vlakna), kusu));
-  if (pracovniku == 0) return PoRade(pocet, davka, prace, hlas);
-  tBeh beh(prace, pocet, davka, pracovniku);
-  return posadka.Spust(beh, hlas);
+  if (stav->vlakna.empty()) {
+    bool dal = true;
+    std::exception_ptr chyba;
+    for (std::size_t od = 0; od < pocet; od += davka) {
+      if (dal) {
+        try {
+          dal = hlas();
+        } catch (...) {
+          if (!doKonce) throw;
+          chyba = std::current_exception();
+          dal = false;
+        }
+        if (!dal && !doKonce) return false;
+      }
+      prace(od, std::min(pocet, od + davka), 0);
+    }
+    if (chyba) std::rethrow_exception(chyba);
+    return dal;
+  }
+  tBeh beh{prace, pocet, davka};
+  std::unique_lock<std::mutex> z(stav->zamek);
+  beh.bezi = static_cast<unsigned>(stav->vlakna.size());
+  stav->aktualni = &beh;
+  ++stav->generace;
+  z.unlock();
+  stav->prace.notify_all();
+  z.lock();
+  bool zastaveno = false;
+  while (beh.bezi > 0) {
+    stav->hotovo.wait_for(z, 5ms, [&] { return beh.bezi == 0; });
+    if (beh.bezi == 0 || zastaveno) continue;
+    z.unlock();
+    bool dal = false;
+    std::exception_ptr chyba;
+    try {
+      dal = hlas();
+    } catch (...) {
+      chyba = std::current_exception();
+    }
+    z.lock();
+    if (chyba && !beh.chyba) beh.chyba = chyba;
+    if (!dal || chyba) {
+      zastaveno = true;
+      if (!doKonce) beh.stop.store(true, std::memory_order_relaxed);
+    }
+  }
+  stav->aktualni = nullptr;
+  z.unlock();
+  if (beh.chyba) std::rethrow_exception(beh.chyba);
+  return !zastaveno;
 }

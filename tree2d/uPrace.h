@@ -1,27 +1,37 @@
-// The threads of a parallel build.
+// The threads of a build.
 //
-// A build splits its independent work (the parents of one level, the leaves) into pieces and has
-// them made by a crew of worker threads, while the thread that started the build only waits and
-// reports progress. The crew is made once, on the first parallel build, and grows to the largest
-// number of threads asked for; its threads sleep between builds and end with the program. While
-// idle they hold no pools (uBazen.h), so that blocks returned to their pools on other threads can
-// be taken back at once.
+// A build splits the independent work of each of its steps (the parts of the sort, the leaves,
+// the parents of one level) into pieces and has them made by a crew of threads, while the thread
+// that started the build only waits and reports progress. The crew belongs to one build: its
+// threads start with it and end with it, each with a small stack of its own
+// (tOdhadPameti::zasobnikVlakna) and nothing else: whatever a piece makes goes into the arena of
+// the thread that makes it (the build hands each thread's arena to the tree), so no thread keeps
+// any memory once the build is over, and the workers never touch the C library's heap (which
+// would give each of them a heap arena of its own, tens of megabytes of address space).
 //
-// One parallel run at a time: a run started while another one is going (on another thread, or
-// from inside a piece of work) runs its pieces on its own thread, one after another.
+// On one thread there is no crew: the pieces run in order on the calling thread, with the
+// progress asked before each. The same pieces, in the same order of their results.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
-// The threads a build over `bodu` points runs on: `pozadovano`, or when it is 0, a positive
-// ROZSAH_VLAKNA from the environment, or else as many as the machine has but no more than one for
-// every `boduNaVlakno` points: below that a thread costs more (its start, its own pools' slabs)
-// than the work it takes off the others.
+// The threads a build over `bodu` points runs on: `pozadovano` (at most `nejviceVlaken`), or when
+// it is 0, ROZSAH_VLAKNA from the environment (a whole number from 1 to the machine's cores;
+// anything else is refused with a message on standard error, once, and the default used, a
+// number above the cores is lowered to them with a message), or else as many as the machine has
+// but no more than one for every `boduNaVlakno` points: below that a thread costs more than the
+// work it takes off the others.
 inline constexpr std::int64_t boduNaVlakno = 50'000;
+inline constexpr unsigned nejviceVlaken = 256;
 unsigned PocetVlaken(unsigned pozadovano, std::int64_t bodu);
+// The same reading of a value of ROZSAH_VLAKNA (null: not set) on a machine of `jader` cores:
+// the count, or 0 when the value is refused; `zprava` gets the message to print, if any.
+unsigned VlaknaZProstredi(const char* hodnota, unsigned jader, const char*& zprava,
+                          char (&text)[256]);
 
 // A reference to a callable, which stays with its caller: making one allocates nothing.
 template <class Podpis> class tOdkaz;
@@ -40,12 +50,32 @@ private:
   Vysledek (*volej)(void*, Argumenty...);
 };
 
-// Runs `prace(od, do)` over the pieces [k * davka, (k + 1) * davka) of [0, pocet) (the last one
-// shorter) on `vlakna` threads, in any order, and returns once every piece that started has
-// ended. The calling thread makes no piece of its own when other threads do: it waits and calls
-// `hlas()` every few milliseconds; when `hlas` returns false, no further piece starts and Rozdel
-// returns false. On one thread (vlakna 1, or a run already going), the pieces run in order on
-// the calling thread, with `hlas()` asked before each. The first exception a piece or `hlas`
-// throws stops the run the same way and is thrown again once it has ended.
-bool Rozdel(unsigned vlakna, std::size_t pocet, std::size_t davka,
-            tOdkaz<void(std::size_t, std::size_t)> prace, tOdkaz<bool()> hlas);
+// The crew of one build: `vlakna` threads (none for 1), started here, ended by the destructor.
+// A thread that cannot be started only leaves the crew smaller (with none, the calling thread
+// does the work).
+class tPosadka {
+public:
+  explicit tPosadka(unsigned vlakna);
+  ~tPosadka();
+  tPosadka(const tPosadka&) = delete;
+  tPosadka& operator=(const tPosadka&) = delete;
+
+  // The places a piece may be told it runs on: 0 .. Mist() - 1, one for each thread of the crew
+  // (one for the calling thread when there is no crew). No two pieces run on one place at once.
+  unsigned Mist() const;
+
+  // Runs `prace(od, po, misto)` over the pieces [k * davka, (k + 1) * davka) of [0, pocet) (the
+  // last one shorter), in any order, and returns once every piece that started has ended. The
+  // calling thread calls `hlas()` every few milliseconds meanwhile (before each piece, without a
+  // crew); when `hlas` returns false, no further piece starts and Rozdel returns false, unless
+  // `doKonce`: then every piece still runs, `hlas` is not asked again, and Rozdel returns false
+  // at the end. The first exception a piece or `hlas` throws stops the run the same way (with
+  // `doKonce`, one from `hlas` lets the pieces finish) and is thrown again once it has ended.
+  bool Rozdel(std::size_t pocet, std::size_t davka,
+              tOdkaz<void(std::size_t, std::size_t, unsigned)> prace, tOdkaz<bool()> hlas,
+              bool doKonce = false);
+
+private:
+  struct tStav;
+  std::unique_ptr<tStav> stav;
+};

@@ -53,9 +53,9 @@ private slots:
     QFETCH(int, pocet);
     QFETCH(qulonglong, rozpocet);
     QFETCH(bool, postaven);
-    // Every object a heap block with the sanitizer's red zones: ten million points and their tree
-    // would take tens of gigabytes there.
-    if (!bazenZapnut && pocet > 1'000'000) QSKIP("too large without the pools");
+    // Every list element a heap block with the sanitizer's red zones: ten million points would
+    // take tens of gigabytes there.
+    if (tOdhadPameti::podSanitizerem && pocet > 1'000'000) QSKIP("too large under the sanitizer");
     Napis("Edit1", QString::number(pocet));
     Klikni("Button4");
     PridejBod({INT32_MAX, 0});

@@ -1,7 +1,5 @@
 #include "testMerak.h"
 
-#include "uBazen.h"
-
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -54,10 +52,9 @@ void OdTed() {
 }
 } // namespace merak
 
-#ifndef BAZEN_VYPNUT
-// The pools' slabs. These definitions, in the executable, stand in for the C library's for the
-// program's own calls and go to the system directly; glibc maps its own large blocks through an
-// internal alias, never through these, so nothing is counted twice.
+// The arenas' chunks and the sort's arrays. These definitions, in the executable, stand in for the
+// C library's for the program's own calls and go to the system directly; glibc maps its own large
+// blocks through an internal alias, never through these, so nothing is counted twice.
 extern "C" void* mmap(void* kde, std::size_t delka, int ochrana, int priznaky, int soubor,
                       off_t posun) noexcept {
   const long p = syscall(SYS_mmap, kde, delka, ochrana, priznaky, soubor, posun);
@@ -71,7 +68,6 @@ extern "C" int munmap(void* kde, std::size_t delka) noexcept {
   if (vysledek == 0) drzeno -= static_cast<std::int64_t>(delka);
   return static_cast<int>(vysledek);
 }
-#endif
 
 void* operator new(std::size_t velikost) {
   return Alokuj(velikost);

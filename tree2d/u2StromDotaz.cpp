@@ -1,0 +1,277 @@
+// The rectangle query: the one walk (the descent to the split node, both walks in x, the
+// secondary descents of the subtrees they pass), and where its points go (a list, a vector) and
+// who is told what it visits. Both forms of Hledej and the observed one are this walk.
+#include "u2Strom.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The descent in x from `n` while both bounds lie on the same side of the key (x <= klic is the
+// left side): the first node where x1 <= klic < x2, or the leaf where the path ends. An inverted
+// range (x1 > x2) never parts that way and runs down to a leaf, which then holds no x of it.
+// `navstiv` is told every node of the path, the one returned last.
+template <class Navsteva>
+const t2Uzel* Rozdeleni(const t2Uzel* n, std::int32_t x1, std::int32_t x2, Navsteva navstiv) {
+  while (n != nullptr) {
+    navstiv(*n);
+    if (n->JeList()) break;
+    const std::int32_t k = n->klic;
+    if ((x1 <= k) != (x2 <= k)) break;
+    if (x1 <= k)
+      n = n->levy.get();
+    else
+      n = n->pravy ? n->pravy.get() : n->levy.get();
+  }
+  return n;
+}
+
+// A walk passes at most one subtree a level plus its end leaf, and a tree over at most 2^32
+// distinct x is less than 40 levels high.
+constexpr std::size_t nejvic = 40 + 1;
+
+// Where a query's points go: each sink gets the first element of a secondary list with
+// y >= y1 (its y already checked to be at most y2) and takes the run up to y2, returning how many
+// points it took.
+//
+// The list form: copies appended to the result, and the secondary list's cursor moved onto the
+// last point taken, as a walk along that list would leave it. The walk hands out the secondary
+// trees of a tree that is not const (the list form of Hledej is not const).
+struct tDoSeznamu {
+  tSeznam& cil;
+  std::int64_t Pridej(tStrom& strom, tPrvek* e, std::int32_t y2) {
+    // Counted first, then copied: the copies' blocks are then taken as runs of neighbours and
+    // filled in one pass, not one allocation each. A piece at a time, so that the copying pass
+    // reads what the counting pass has just brought into the cache, however long the run.
+    constexpr std::int32_t naKus = 2048;
+    tSeznam& seznam = strom.DejSeznam();
+    std::int64_t celkem = 0;
+    tPrvek* posledni = nullptr;
+    for (auto it = seznam.Od(e); it != seznam.end() && it->y <= y2;) {
+      tPrvek* od = seznam.Prvek(it);
+      std::int32_t kolik = 0;
+      do {
+        ++kolik;
+        ++it;
+      } while (kolik < naKus && it != seznam.end() && it->y <= y2);
+      posledni = cil.PridejKopie(od, kolik);
+      celkem += kolik;
+    }
+    if (posledni != nullptr) seznam.NastavAktualni(posledni);
+    return celkem;
+  }
+};
+
+// The vector form: the points appended, nothing in the tree touched.
+struct tDoVektoru {
+  std::vector<tBod>& kam;
+  std::int64_t Pridej(const tStrom& strom, const tPrvek* e, std::int32_t y2) {
+    const std::size_t pred = kam.size();
+    const tSeznam& seznam = strom.DejSeznam();
+    for (auto it = seznam.Od(e); it != seznam.end() && it->y <= y2; ++it) kam.push_back(*it);
+    return static_cast<std::int64_t>(kam.size() - pred);
+  }
+};
+
+// No observer: every call compiles away.
+struct tBezPozorovatele {
+  void Sestup(const t2Uzel& /*uzel*/) {}
+  void LevaCesta(const t2Uzel& /*uzel*/) {}
+  void PravaCesta(const t2Uzel& /*uzel*/) {}
+  void KonecCest() {}
+  void Prispevek(const t2Uzel& /*uzel*/, std::int64_t /*pocet*/) {}
+};
+
+// An observer. The two walks step together, so their nodes are kept until both have ended and
+// then told walk by walk; a contribution's x-range is found only here, by descending to its
+// outermost leaves.
+class tSPozorovatelem {
+public:
+  explicit tSPozorovatelem(t2Pozorovatel& p) : pozorovatel(p) {}
+  void Sestup(const t2Uzel& uzel) { pozorovatel.Sestup(uzel); }
+  void LevaCesta(const t2Uzel& uzel) { Zapamatuj(vlevo, kolikVlevo, uzel); }
+  void PravaCesta(const t2Uzel& uzel) { Zapamatuj(vpravo, kolikVpravo, uzel); }
+  void KonecCest() {
+    for (std::size_t i = 0; i < kolikVlevo; ++i) pozorovatel.LevaCesta(*vlevo[i]);
+    for (std::size_t i = 0; i < kolikVpravo; ++i) pozorovatel.PravaCesta(*vpravo[i]);
+  }
+  void Prispevek(const t2Uzel& uzel, std::int64_t pocet) {
+    const t2Uzel* prvni = &uzel;
+    while (!prvni->JeList()) prvni = prvni->levy.get();
+    const t2Uzel* posledni = &uzel;
+    while (!posledni->JeList())
+      posledni = posledni->pravy ? posledni->pravy.get() : posledni->levy.get();
+    pozorovatel.Prispevek(uzel, prvni->klic, posledni->klic, pocet);
+  }
+
+private:
+  static void Zapamatuj(const t2Uzel** kam, std::size_t& kolik, const t2Uzel& uzel) {
+    SEZNAM_OVER(kolik < nejvic);
+    kam[kolik++] = &uzel;
+  }
+
+  t2Pozorovatel& pozorovatel;
+  const t2Uzel* vlevo[nejvic];
+  const t2Uzel* vpravo[nejvic];
+  std::size_t kolikVlevo = 0;
+  std::size_t kolikVpravo = 0;
+};
+
+// A subtree the query asks for y1 ... y2, and its secondary descent towards y1. A descent starts
+// as soon as the walk finds the subtree and takes a step each round of the walks, so that the
+// descents of the big trees near the split node run while the walks are still on their way down
+// to the small ones: the reads of all of them overlap instead of waiting one after another. Each
+// step reads only what the previous step asked the memory for (the node, then its tree, then a
+// node of the tree).
+struct tPrispevek {
+  const t2Uzel* uzel;
+  const tUzel* sestup; // the node the descent has reached; null when it ends in no leaf
+  bool zacala;         // false while the node itself is on its way from memory
+
+  void Zacni(const t2Uzel& u) {
+    uzel = &u;
+    sestup = nullptr;
+    zacala = false;
+    __builtin_prefetch(uzel);
+  }
+  // One step; false once the descent has reached its leaf (asked for, read at the report).
+  bool Krok(std::int32_t y1) {
+    sestup = zacala ? tStrom::Krok(sestup, y1) : uzel->korenY;
+    zacala = true;
+    if (sestup == nullptr) return false;
+    __builtin_prefetch(sestup);
+    return !sestup->JeList();
+  }
+};
+
+// The query's one walk: the descent to the split node, both walks in x, the subtrees they pass
+// reported to `vystup` in the order of the answer. `pozor` is told what the walk visits.
+template <class Vystup, class Pozor>
+void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+           Vystup& vystup, Pozor& pozor) {
+  tPrispevek prispevky[2 * nejvic];
+  tPrispevek* const vlevo = prispevky;           // the walk towards x1
+  tPrispevek* const vpravo = prispevky + nejvic; // the walk towards x2
+  std::size_t kolikVlevo = 0;
+  std::size_t kolikVpravo = 0;
+  // The descents still running, as indices into `prispevky`.
+  std::uint8_t bezi[2 * nejvic];
+  std::size_t kolikBezi = 0;
+
+  // The whole subtree lies inside the x-range: its tree answers for y alone.
+  auto pridej = [&](tPrispevek* kam, std::size_t& kolik, const t2Uzel& uzel) {
+    SEZNAM_OVER(kolik < nejvic);
+    kam[kolik].Zacni(uzel);
+    bezi[kolikBezi++] = static_cast<std::uint8_t>(&kam[kolik] - prispevky);
+    ++kolik;
+  };
+  // A leaf at the end of a walk: its x may be outside the range.
+  auto pridejList = [&](tPrispevek* kam, std::size_t& kolik, const t2Uzel& list) {
+    if (x1 <= list.klic && list.klic <= x2) pridej(kam, kolik, list);
+  };
+  auto krokySestupu = [&] {
+    std::size_t zustava = 0;
+    for (std::size_t i = 0; i < kolikBezi; ++i)
+      if (prispevky[bezi[i]].Krok(y1)) bezi[zustava++] = bezi[i];
+    kolikBezi = zustava;
+  };
+
+  const t2Uzel* s = Rozdeleni(koren, x1, x2, [&](const t2Uzel& u) { pozor.Sestup(u); });
+  if (s == nullptr) return;
+  if (s->JeList()) {
+    pridejList(vlevo, kolikVlevo, *s);
+  } else {
+    // Both walks take a step a round: neither waits for the other's reads of memory.
+    // Towards x1, every right child hanging off the path lies between x1 and the split key;
+    // towards x2, every left child hanging off the path lies between the split key and x2.
+    // A walk that passes a single-child node ends there (null): towards x1 its only leaf is left
+    // of x1, towards x2 its leaf has just been gathered.
+    const t2Uzel* l = s->levy.get();
+    const t2Uzel* p = s->pravy.get();
+    if (l != nullptr) pozor.LevaCesta(*l);
+    if (p != nullptr) pozor.PravaCesta(*p);
+    auto jde = [](const t2Uzel* n) { return n != nullptr && !n->JeList(); };
+    while (jde(l) || jde(p)) {
+      if (jde(l)) {
+        if (l->klic < x1) {
+          l = l->pravy.get();
+        } else {
+          if (l->pravy) pridej(vlevo, kolikVlevo, *l->pravy);
+          l = l->levy.get();
+        }
+        if (l != nullptr) pozor.LevaCesta(*l);
+      }
+      if (jde(p)) {
+        if (p->klic < x2) {
+          pridej(vpravo, kolikVpravo, *p->levy);
+          p = p->pravy.get();
+        } else {
+          p = p->levy.get();
+        }
+        if (p != nullptr) pozor.PravaCesta(*p);
+      }
+      krokySestupu();
+    }
+    if (l != nullptr) pridejList(vlevo, kolikVlevo, *l);
+    if (p != nullptr) pridejList(vpravo, kolikVpravo, *p);
+  }
+  pozor.KonecCest();
+  while (kolikBezi > 0) krokySestupu();
+
+  // Every descent has asked for its leaf; now the leaves are read and the first elements asked
+  // for, all before the first report reads one.
+  tPrvek* prvni[2 * nejvic];
+  auto najdiPrvni = [&](std::size_t od, std::size_t kolik) {
+    for (std::size_t i = od; i < od + kolik; ++i) {
+      const tUzel* list = prispevky[i].sestup;
+      prvni[i] = list != nullptr ? tStrom::VListu(list, y1) : nullptr;
+      if (prvni[i] != nullptr) __builtin_prefetch(prvni[i]);
+    }
+  };
+  najdiPrvni(0, kolikVlevo);
+  najdiPrvni(nejvic, kolikVpravo);
+  auto vykaz = [&](std::size_t od, std::size_t kolik) {
+    for (std::size_t i = od; i < od + kolik; ++i) {
+      tPrvek* e = prvni[i];
+      std::int64_t pocet = 0;
+      // Past the tree's largest y, the leaf gives null or an element below y1.
+      if (e != nullptr && y1 <= e->bod.y && e->bod.y <= y2)
+        pocet = vystup.Pridej(*prispevky[i].uzel->strom, e, y2);
+      pozor.Prispevek(*prispevky[i].uzel, pocet);
+    }
+  };
+  vykaz(0, kolikVlevo);
+  vykaz(nejvic, kolikVpravo);
+}
+
+} // namespace
+
+const t2Uzel* t2Strom::NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const {
+  return Rozdeleni(koren, x1, x2, [](const t2Uzel&) {});
+}
+
+std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1,
+                                         std::int32_t y2) {
+  auto vysledek = std::make_unique<tSeznam>();
+  tDoSeznamu vystup{*vysledek};
+  tBezPozorovatele pozor;
+  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  return vysledek;
+}
+
+void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+                     std::vector<tBod>& kam) const {
+  tDoVektoru vystup{kam};
+  tBezPozorovatele pozor;
+  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+}
+
+void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
+                     std::vector<tBod>& kam, t2Pozorovatel& pozorovatel) const {
+  tDoVektoru vystup{kam};
+  tSPozorovatelem pozor(pozorovatel);
+  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+}

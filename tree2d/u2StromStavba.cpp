@@ -1,0 +1,259 @@
+// The build of the two-dimensional tree: one code path for any number of threads.
+//
+// The list's own sort, the leaves from its runs of equal x, and the levels through the build
+// queue, as tTvarStromu describes them. Each step's independent work (the parts of the sort, the
+// leaves, the parents of one level with their merged lists and secondary trees) is shared out in
+// pieces over the build's threads (uPrace.h); one thread is the same code with a crew of none.
+// The queue itself is drained and filled on the calling thread, in its order, so that the tree is
+// the same, node for node, on any number of threads.
+#include "u2Strom.h"
+#include "uPrace.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+/* Construction draws the tree bottom up, one level of the queue at a time. Over x = 1 ... 5:
+
+                   [4]                 klic: the largest x on the left
+                 /     \
+             [2]         \             the third node of level 1 has no partner on level 2
+            /   \         \            and goes up unchanged
+         [1]     [3]      [5]          level 1: always built; the odd leaf 5 gets a
+         / \     / \      /            single-child node
+        1   2   3   4    5             leaves: one per distinct x
+*/
+// Everything a build makes is made in the arena of the thread that makes it; the arenas are the
+// build's until it ends, and the tree's from then on. A throw anywhere (a chunk that cannot be
+// mapped, a stopped build) therefore releases everything made so far and nothing else.
+
+namespace {
+
+// What a build thread works with: the arena it fills, and work memory for the build queue of
+// a large secondary tree (each mapped for the tree and unmapped after it; a small one lives on
+// the thread's stack).
+// A cache line of its own: the threads move their arenas' pointers on every request.
+struct alignas(64) tMisto {
+  tArena arena;
+  tArena prace{0};
+};
+
+// The secondary tree over `seznam`, a list in `m`'s arena in (y, x) order.
+tStrom* Strom(tSeznam& seznam, tMisto& m) {
+  return m.arena.Novy<tStrom>(seznam, m.arena, m.prace, tStrom::tSerazeny{});
+}
+
+// The secondary tree over a new list of copies of the points of `a` and then of `b` (which may
+// be null), sorted by (y, x). Both lists are in that order already, being the lists of trees, so
+// one merge makes the order that copying and sorting would: the same points in the same order,
+// since (y, x) orders points completely and equal points are indistinguishable. The copies are
+// made in list order, side by side in the arena, so a report walks neighbouring memory.
+tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
+  auto* kopie = m.arena.Novy<tSeznam>(m.arena);
+  auto p = a.begin();
+  tSeznam::const_iterator q, konecB;
+  if (b != nullptr) {
+    q = b->begin();
+    konecB = b->end();
+  }
+  // On equal points the left child's copy comes first, as in a copy of a followed by b.
+  while (p != a.end() && q != konecB) kopie->Pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
+  for (; p != a.end(); ++p) kopie->Pridej(*p);
+  for (; q != konecB; ++q) kopie->Pridej(*q);
+  return Strom(*kopie, m);
+}
+
+// The leaf of one x over the run of its `bodu` points from `prvni`, which, being a run of equal x
+// in a list sorted by (x, y), is in (y, x) order already.
+t2Uzel* List(tPrvek* prvni, std::int32_t bodu, tMisto& m) {
+  auto* list = m.arena.Novy<t2List>();
+  list->klic = prvni->bod.x;
+  auto* body = m.arena.Novy<tSeznam>(m.arena);
+  body->PridejKopie(prvni, bodu);
+  list->strom = Strom(*body, m);
+  list->korenY = list->strom->DejKoren();
+  return list;
+}
+
+// The parent of a pair: its tree holds copies of both children's points. Without `b`, the odd
+// last leaf of the first level (or the only one), which gets a single-child parent so that
+// every leaf has an inner parent. Its tree is over its own copy of the leaf's points: a second
+// tree over the leaf's own list would re-order that list under the leaf's tree.
+t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, tMisto& m) {
+  auto* uzel = m.arena.Novy<t2Uzel>();
+  uzel->strom =
+      StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
+  uzel->korenY = uzel->strom->DejKoren();
+  uzel->klic = klicA; // the largest x of the left subtree
+  uzel->levy = a;
+  uzel->pravy = b;
+  return uzel;
+}
+
+// The progress of a build as its `prubeh` sees it. The work is counted in points placed: the
+// sort places every point once, the leaves once, and every level of nodes once more. The number
+// of levels is known only once the leaves are (one per distinct x), so the whole is reckoned for
+// n distinct x, and the levels there turn out to be share what is left. Reports at the start, at
+// the end and after every step are always made; between them at most one every few
+// milliseconds; without `prubeh`, none.
+class tPrubeh {
+public:
+  tPrubeh(const t2Stavba& stavba, std::int64_t n)
+      : prubeh(stavba.prubeh), celkem(n * (2 + t2Strom::Tvar(n).Urovni())) {}
+
+  // A report of `hotovo` when it is time for one, or `vzdy`; false: the build is to stop.
+  bool Hlas(std::int64_t hotovo, bool vzdy) {
+    if (!prubeh) return true;
+    const auto ted = std::chrono::steady_clock::now();
+    if (!vzdy && ted - naposledy < std::chrono::milliseconds(5)) return true;
+    naposledy = ted;
+    ohlaseno = std::max(ohlaseno, std::min(hotovo, celkem));
+    return prubeh(ohlaseno, celkem);
+  }
+  // The same, throwing t2Zruseno when the build is to stop.
+  void Ohlas(std::int64_t hotovo, bool vzdy = false) {
+    if (!Hlas(hotovo, vzdy)) throw t2Zruseno();
+  }
+
+  bool Sleduje() const { return static_cast<bool>(prubeh); }
+  std::int64_t Celkem() const { return celkem; }
+
+private:
+  const std::function<bool(std::int64_t, std::int64_t)>& prubeh;
+  std::int64_t celkem;
+  std::int64_t ohlaseno = 0;
+  std::chrono::steady_clock::time_point naposledy{};
+};
+
+// One build: its crew, the threads' places, and the progress.
+class tStavba {
+public:
+  tStavba(const t2Stavba& stavba, std::int64_t n)
+      : prubeh(stavba, n), posadka(PocetVlaken(stavba.vlakna, n)), mista(posadka.Mist()) {}
+
+  // Calls prace(i, misto) for every i in [0, pocet) on the build's threads; the progress
+  // reported meanwhile counts the finished calls as shares of `vaha`, this step's part of the
+  // whole. With `doKonce`, a stop asked for meanwhile lets the step finish first.
+  template <class Prace>
+  void Rozdel(std::size_t pocet, std::int64_t vaha, Prace&& prace, bool doKonce = false) {
+    const std::size_t davka = std::max<std::size_t>(1, pocet / (std::size_t{posadka.Mist()} * 8));
+    std::atomic<std::size_t> hotovych{0};
+    auto kus = [&](std::size_t od, std::size_t po, unsigned misto) {
+      for (std::size_t i = od; i < po; ++i) prace(i, mista[misto]);
+      if (prubeh.Sleduje()) hotovych.fetch_add(po - od, std::memory_order_relaxed);
+    };
+    auto hlas = [&] {
+      const auto h = static_cast<std::int64_t>(hotovych.load(std::memory_order_relaxed));
+      return prubeh.Hlas(
+          hotovo + vaha * h / static_cast<std::int64_t>(std::max<std::size_t>(pocet, 1)), false);
+    };
+    if (!posadka.Rozdel(pocet, davka, kus, hlas, doKonce)) throw t2Zruseno();
+    hotovo += vaha;
+    prubeh.Ohlas(hotovo, true);
+  }
+
+  tPrubeh prubeh;
+  std::int64_t hotovo = 0;
+  tPosadka posadka;
+  std::vector<tMisto> mista;
+};
+
+// A run of equal x in the sorted list: its first element and its points.
+struct tBehX {
+  tPrvek* prvni;
+  std::int32_t bodu;
+};
+
+// A pair of one level, and its parent once made.
+struct tPar {
+  t2Uzel* a;
+  t2Uzel* b; // null: the single-child node of level 1
+  std::int32_t klicA;
+  std::int32_t klicB;
+};
+
+} // namespace
+
+t2Strom::t2Strom(tSeznam& seznam) : t2Strom(seznam, t2Stavba{}) {}
+
+t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
+  if (seznam.JePrazdny()) return;
+  const std::int64_t n = seznam.DejPocet();
+  tStavba s(stavba, n);
+  s.prubeh.Ohlas(0, true);
+
+  // The list's sort, its parts on the build's threads; a stop asked for meanwhile waits for the
+  // end of the sort, so that the list is left sorted.
+  // The runs of equal x, one leaf each, read off the sort's keys: no walk of the re-linked list.
+  bool serazeno = true;
+  std::vector<tBehX> behy;
+  auto behyZeSerazenych = [&](const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet) {
+    for (std::size_t i = 0; i < pocet;) {
+      const std::uint64_t x = klice[i] >> 32; // the x half of the (x, y) key
+      std::size_t j = i + 1;
+      while (j < pocet && klice[j] >> 32 == x) ++j;
+      behy.push_back({prvky[i], static_cast<std::int32_t>(j - i)});
+      i = j;
+    }
+  };
+  seznam.Serad(
+      podleX,
+      [&](std::size_t pocet, const std::function<void(std::size_t)>& prace) {
+        const std::size_t davka =
+            std::max<std::size_t>(1, pocet / (std::size_t{s.posadka.Mist()} * 4));
+        auto kus = [&](std::size_t od, std::size_t po, unsigned) {
+          for (std::size_t i = od; i < po; ++i) prace(i);
+        };
+        auto hlas = [&] { return s.prubeh.Hlas(0, false); };
+        serazeno = s.posadka.Rozdel(pocet, davka, kus, hlas, true) && serazeno;
+      },
+      std::ref(behyZeSerazenych));
+  if (!serazeno) throw t2Zruseno();
+  s.hotovo = n;
+  s.prubeh.Ohlas(s.hotovo, true);
+  const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
+
+  std::vector<t2Uzel*> uzly(behy.size());
+  s.Rozdel(behy.size(), n,
+           [&](std::size_t i, tMisto& m) { uzly[i] = List(behy[i].prvni, behy[i].bodu, m); });
+  t2Fronta fronta(behy.size());
+  for (t2Uzel* list : uzly) fronta.Vloz(list, list->klic);
+  behy = {};
+
+  // Level by level: the queue drained in pairs, their parents made on the build's threads and
+  // queued in order, an odd last node queued again unchanged (from level 2 on). The levels share
+  // what is left of the whole.
+  const std::int64_t naUroven = (s.prubeh.Celkem() - s.hotovo) / tvar.Urovni();
+  std::vector<tPar> pary;
+  for (int j = 1; j <= tvar.Urovni(); ++j) {
+    const std::int64_t pod = tvar.Uzlu(j - 1);
+    pary.resize(static_cast<std::size_t>(tvar.Novych(j)));
+    for (tPar& p : pary) {
+      fronta.Vyjmi(p.a, p.klicA);
+      p.b = nullptr;
+      p.klicB = p.klicA;
+      if (pod % 2 == 0 || &p != &pary.back() || tvar.Neseny(j)) fronta.Vyjmi(p.b, p.klicB);
+    }
+    t2Uzel* neseny = nullptr;
+    std::int32_t klicNeseneho = 0;
+    if (tvar.Neseny(j)) fronta.Vyjmi(neseny, klicNeseneho);
+    uzly.resize(pary.size());
+    s.Rozdel(pary.size(), naUroven, [&](std::size_t i, tMisto& m) {
+      uzly[i] = Rodic(pary[i].a, pary[i].klicA, pary[i].b, m);
+    });
+    for (std::size_t i = 0; i < pary.size(); ++i) fronta.Vloz(uzly[i], pary[i].klicB);
+    if (neseny != nullptr) fronta.Vloz(neseny, klicNeseneho);
+  }
+  std::int32_t klic = 0;
+  fronta.Vyjmi(koren, klic);
+  for (tMisto& m : s.mista) arena.Pripoj(std::move(m.arena));
+  s.prubeh.Ohlas(s.prubeh.Celkem(), true);
+}
+
+// Everything the tree is made of is in its arena, which goes in one step.
+t2Strom::~t2Strom() = default;

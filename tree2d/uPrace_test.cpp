@@ -1,0 +1,53 @@
+// The thread count a build takes from ROZSAH_VLAKNA: a whole number from 1 to the machine's
+// cores; anything else refused with a message, a number above the cores lowered with one.
+#include "uPrace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+struct tPripad {
+  const char* hodnota; // null: not set
+  unsigned vlaken;     // 0: refused, the default used
+  bool zprava;
+};
+
+class VlaknaZProstredi_ : public ::testing::TestWithParam<tPripad> {};
+
+TEST_P(VlaknaZProstredi_, PrijmeJenPocetDoPoctuJader) {
+  const tPripad p = GetParam();
+  const char* zprava = nullptr;
+  char text[256];
+  EXPECT_EQ(VlaknaZProstredi(p.hodnota, 15, zprava, text), p.vlaken);
+  EXPECT_EQ(zprava != nullptr, p.zprava);
+  if (zprava != nullptr) {
+    EXPECT_NE(std::string(zprava).find("ROZSAH_VLAKNA"), std::string::npos) << zprava;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, VlaknaZProstredi_,
+                         ::testing::Values(tPripad{nullptr, 0, false}, tPripad{"1", 1, false},
+                                           tPripad{"15", 15, false}, tPripad{"16", 15, true},
+                                           tPripad{"1000", 15, true},
+                                           tPripad{"99999999999999999999", 0, true},
+                                           tPripad{"0", 0, true}, tPripad{"-3", 0, true},
+                                           tPripad{"", 0, true}, tPripad{"4x", 0, true},
+                                           tPripad{"dva", 0, true}, tPripad{" 4", 4, false}));
+
+TEST(Posadka, KazdyKusJednouAMistaSeNeprekryvaji) {
+  for (unsigned vlakna : {1u, 2u, 7u}) {
+    tPosadka posadka(vlakna);
+    std::vector<int> kolikrat(1000, 0);
+    std::vector<int> naMiste(posadka.Mist(), 0);
+    auto prace = [&](std::size_t od, std::size_t po, unsigned misto) {
+      ASSERT_LT(misto, posadka.Mist());
+      for (std::size_t i = od; i < po; ++i) ++kolikrat[i];
+      ++naMiste[misto]; // a place runs one piece at a time: no race here
+    };
+    auto hlas = [] { return true; };
+    EXPECT_TRUE(posadka.Rozdel(kolikrat.size(), 3, prace, hlas));
+    for (int k : kolikrat) EXPECT_EQ(k, 1);
+  }
+}
+} // namespace
