@@ -73,7 +73,7 @@ void Uvolni(void* p) noexcept {
 
 } // namespace
 
-// Memory that bypasses the heap: a pool that maps its own slabs calls mmap and munmap, and these
+// Memory that bypasses the heap: an arena that maps its own chunks calls mmap and munmap, and these
 // definitions, in the executable, stand in for the C library's for every such caller. They go to
 // the system directly. glibc's malloc maps its large blocks through an internal alias, never
 // through these, so nothing is counted twice.

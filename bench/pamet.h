@@ -8,11 +8,12 @@
 // for example, costs 32 bytes. Outside a measurement the replaced operators only pay one
 // predictable branch, so timed loops run with counting off.
 //
-// Memory mapped with mmap (the slabs of a pool allocator) counts by its mapped length, so a pool
-// is charged for whole slabs, used or not; `alokaci` counts operator new only, never a block
-// taken from a pool. A library that called malloc directly would escape the tally; Boost.Geometry,
+// Memory mapped with mmap (the chunks of an arena) counts by its mapped length, so an arena is
+// charged for whole chunks, used or not; `alokaci` counts operator new only, never a piece of a
+// chunk. A library that called malloc directly would escape the tally; Boost.Geometry,
 // CGAL and this program's own code allocate through operator new or mmap.
-// The process is single-threaded while it measures, so the counters are plain integers.
+// A build on several threads allocates and maps on all of them: the counters are kept under one
+// spin lock.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,7 @@ namespace pamet {
 
 // The figures of one structure's build over one point set, measured by a fresh run of this same
 // program (`program --memory STRUCTURE SET`, see DitePameti in overeni.h): nothing it builds
-// lands in memory that an earlier structure mapped and left behind, as pools and heaps keep what
+// lands in memory that an earlier structure mapped and left behind, as arenas, heaps and the C library keep what
 // they were given. Ends the process with a message when that run fails.
 tMereni VeSvemProcesu(const char* struktura, const char* sada);
 

@@ -273,8 +273,8 @@ int main(int argc, char** argv) {
        false,
        false},
   };
-  // One round first that counts for nothing: the worker threads start, their pools map their
-  // first slabs, the caches and the page tables fill.
+  // One round first that counts for nothing: the caches, the page tables and the C library's
+  // heap fill.
   std::fprintf(stderr, "=== a round for warming up\n");
   for (tPomer& p : pomery) {
     p.merA();

@@ -481,7 +481,7 @@ def main():
         "Memory: the net growth of the heap and of mapped memory across the construction, the "
         "input container not counted. A block from operator new counts as glibc's usable size "
         "plus its 8-byte chunk header (the benchmark replaces the global operator new and "
-        "delete); memory mapped with mmap, such as a pool's slabs, counts whole, by its mapped "
+        "delete); memory mapped with mmap, such as an arena's chunks, counts whole, by its mapped "
         "length (the benchmark stands in for mmap and munmap). Each structure is built in a fresh "
         "run of the benchmark, so that none lands in memory an earlier one left mapped; small sets "
         "therefore carry a whole chunk's granularity. In brackets, the growth of that process's "
