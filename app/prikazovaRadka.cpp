@@ -1,12 +1,11 @@
 #include "prikazovaRadka.h"
 
 #include "hlavniOkno.h"
-#include "pamet.h"
-#include "pametOkna.h"
-#include "souborBodu.h"
 #include "test.h"
-#include "u2Strom.h"
+#include "uPamet.h"
+#include "uPrikazy.h"
 #include "uSoubor.h"
+#include "uSouborBodu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -117,7 +116,7 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
     m[i] = *mez;
   }
   const auto [x1, x2, y1, y2] = m;
-  if (x1 > x2 || y1 > y2)
+  if (tObdelnik{x1, x2, y1, y2}.JeObraceny())
     return SpatnyArgument(QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez je větší "
                                          "než horní (X1 %1, X2 %2, Y1 %3, Y2 %4).")
                               .arg(x1)
@@ -129,27 +128,21 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
       poradi != QLatin1String("none"))
     return SpatnyArgument(QStringLiteral("--order je x, y nebo none, ne „%1“.").arg(poradi));
 
-  std::vector<tBod> body;
+  // The window's pipeline: the file's points, a tree over them, the query, its order.
+  tPrikazy prikazy;
+  tHlaseni tiche;
+  prikazy.Vytvor();
   try {
-    body = NactiSoubor(soubory.constFirst(), DostupnaPamet());
+    prikazy.Otevri(soubory.constFirst().toStdString(), tiche);
   } catch (const std::invalid_argument& chyba) {
     return SpatnySoubor(chyba);
   }
-
+  prikazy.Postav(tiche);
+  prikazy.poradi = poradi == QLatin1String("none") ? std::nullopt
+                   : poradi == QLatin1String("y")  ? std::optional(podleY)
+                                                   : std::optional(podleX);
   std::vector<tBod> nalezene;
-  {
-    tSeznam seznam;
-    for (const tBod bod : body) seznam.Pridej(bod);
-    std::vector<tBod>().swap(body);
-    OverStrom(seznam, DostupnaPamet());
-    t2Strom strom(seznam);
-    const std::unique_ptr<tSeznam> vysledek = strom.Hledej(x1, x2, y1, y2);
-    // The orders of the window's "Řadit podle", by the same sort: (x, y), (y, x), or as the tree
-    // found them.
-    if (!vysledek->JePrazdny() && poradi != QLatin1String("none"))
-      vysledek->Serad(poradi == QLatin1String("y") ? podleY : podleX);
-    nalezene.assign(vysledek->begin(), vysledek->end());
-  }
+  prikazy.Najdi({x1, x2, y1, y2}, nalezene);
   const std::string text = ZapisBody(nalezene);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     Vypis(stderr, QStringLiteral("rangetree: standardní výstup nelze zapsat."));
@@ -185,10 +178,8 @@ int SpustBezOkna(int argc, char* argv[], QCommandLineParser& parser, const tVolb
   }
   try {
     return Dotaz(parser, volby, meze);
-  } catch (const std::bad_alloc&) {
-    Vypis(stderr, QStringLiteral("rangetree: Out of memory"));
-  } catch (const std::exception& chyba) {
-    Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromUtf8(chyba.what())));
+  } catch (...) {
+    Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromStdString(ZpravaChyby())));
   }
   return selhani;
 }
@@ -206,12 +197,13 @@ int SpustSOknem(int argc, char* argv[], QCommandLineParser& parser, const tVolby
   std::vector<tBod> body;
   if (!soubory.isEmpty()) {
     try {
-      body = NactiSoubor(soubory.constFirst(), DostupnaPamet());
-    } catch (const std::bad_alloc&) {
-      Vypis(stderr, QStringLiteral("rangetree: Out of memory"));
-      return selhani;
-    } catch (const std::exception& chyba) {
+      tHlaseni tiche;
+      body = NactiSoubor(soubory.constFirst().toStdString(), DostupnaPamet(), tiche);
+    } catch (const std::invalid_argument& chyba) {
       return SpatnySoubor(chyba);
+    } catch (...) {
+      Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromStdString(ZpravaChyby())));
+      return selhani;
     }
   }
 

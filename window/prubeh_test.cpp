@@ -56,7 +56,7 @@ public:
 
 private:
   void Otoc() {
-    if (TPrubeh::Bezici() == nullptr) return;
+    if (TDialogPrubehu::Bezici() == nullptr) return;
     ++behem;
     const QCursor* kurzor = QApplication::overrideCursor();
     kurzory << (kurzor != nullptr ? static_cast<int>(kurzor->shape()) : -1);
