@@ -2,10 +2,10 @@
 
 #include "hlavniOkno.h"
 #include "test.h"
+#include "uObdelniky.h"
 #include "uPamet.h"
 #include "uPrikazy.h"
 #include "uSoubor.h"
-#include "uObdelniky.h"
 #include "uSouborBodu.h"
 
 #include <QApplication>
@@ -15,8 +15,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -196,7 +196,7 @@ private:
 };
 
 QString Obdelniku(std::int64_t k) {
-  return k == 1 ? QStringLiteral("1 obdélník")
+  return k == 1             ? QStringLiteral("1 obdélník")
          : k >= 2 && k <= 4 ? QStringLiteral("%1 obdélníky").arg(k)
                             : QStringLiteral("%1 obdélníků").arg(k);
 }

@@ -27,9 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
         tDobry{"prazdny", "", {}},
         tDobry{"hlavicka", "x1,x2,y1,y2\n0,10,5,20\n", {{2, {0, 10, 5, 20}}}},
         tDobry{"hlavickaVelka", "\xEF\xBB\xBFX1;X2;Y1;Y2\r\n-5;5;-5;5\r\n", {{2, {-5, 5, -5, 5}}}},
-        tDobry{"bezHlavicky", "1 2 3 4\n\n  +5 ,\t6,7 ,8  \n9,9,9,9",
+        tDobry{"bezHlavicky",
+               "1 2 3 4\n\n  +5 ,\t6,7 ,8  \n9,9,9,9",
                {{1, {1, 2, 3, 4}}, {3, {5, 6, 7, 8}}, {4, {9, 9, 9, 9}}}},
-        tDobry{"krajniMeze", "-2147483648,2147483647,-2147483648,2147483647\n",
+        tDobry{"krajniMeze",
+               "-2147483648,2147483647,-2147483648,2147483647\n",
                {{1, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}}}}),
     [](const auto& info) { return info.param.nazev; });
 
@@ -49,18 +51,17 @@ TEST_P(Odmitnute, JmenujiRadek) {
               std::string::npos);
   }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Soubory, Odmitnute,
-    testing::Values(tSpatny{"triHodnoty", "0,1,2\n", 1},
-                    tSpatny{"petHodnot", "x1,x2,y1,y2\n0,1,2,3,4\n", 2},
-                    tSpatny{"obraceny", "0,10,0,10\n\n5,4,0,1\n", 3},
-                    tSpatny{"obracenyY", "0,1,9,8\n", 1},
-                    tSpatny{"mimoRozsah", "0,2147483648,0,1\n", 1},
-                    tSpatny{"pismeno", "0,1,a,2\n", 1},
-                    tSpatny{"hlavickaPozde", "0,1,0,1\nx1,x2,y1,y2\n", 2},
-                    tSpatny{"oddelovacNaKonci", "0,1,0,1,\n", 1},
-                    tSpatny{"dvaOddelovace", "0,,1,0,1\n", 1}),
-    [](const auto& info) { return info.param.nazev; });
+INSTANTIATE_TEST_SUITE_P(Soubory, Odmitnute,
+                         testing::Values(tSpatny{"triHodnoty", "0,1,2\n", 1},
+                                         tSpatny{"petHodnot", "x1,x2,y1,y2\n0,1,2,3,4\n", 2},
+                                         tSpatny{"obraceny", "0,10,0,10\n\n5,4,0,1\n", 3},
+                                         tSpatny{"obracenyY", "0,1,9,8\n", 1},
+                                         tSpatny{"mimoRozsah", "0,2147483648,0,1\n", 1},
+                                         tSpatny{"pismeno", "0,1,a,2\n", 1},
+                                         tSpatny{"hlavickaPozde", "0,1,0,1\nx1,x2,y1,y2\n", 2},
+                                         tSpatny{"oddelovacNaKonci", "0,1,0,1,\n", 1},
+                                         tSpatny{"dvaOddelovace", "0,,1,0,1\n", 1}),
+                         [](const auto& info) { return info.param.nazev; });
 
 // On random points and rectangles, an answer made by a scan agrees; one with a point taken out
 // or put in twice is caught, and the point named.

@@ -88,8 +88,7 @@ std::vector<tBod> tPrikazy::PridejBod(tBod bod, tHlaseni& hlaseni) {
   return body;
 }
 
-std::vector<tBod> tPrikazy::NahodneBody(std::int32_t pocet, std::uint32_t seme,
-                                        tHlaseni& hlaseni) {
+std::vector<tBod> tPrikazy::NahodneBody(std::int32_t pocet, std::uint32_t seme, tHlaseni& hlaseni) {
   hlaseni.Etapy(2);
   // The memory is checked before the entered points are touched, and the new list is complete
   // before it replaces the old one, so a failure or a stop on the way leaves the old points.
@@ -175,7 +174,8 @@ void tPrikazy::Najdi(tObdelnik r, std::vector<tBod>& kam) const {
 
 tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
   if (r.JeObraceny())
-    throw std::invalid_argument("Chybně zadaný interval vyhledávání: dolní mez je větší než horní.");
+    throw std::invalid_argument(
+        "Chybně zadaný interval vyhledávání: dolní mez je větší než horní.");
   if (!strom2D) throw std::logic_error("Zatím není postaven strom: nejdřív Vytvoř strom.");
   hlaseni.Etapy(4);
   const std::int64_t zadanych = seznamBodu->DejPocet();
@@ -225,8 +225,7 @@ std::vector<tBod> tPrikazy::Pripoj(std::vector<tBod> body, tHlaseni& hlaseni) {
   if (body.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - bylo))
     tSeznam::PrilisMnoho();
   const auto pridano = static_cast<std::int64_t>(body.size());
-  OverPamet((tSeznam::OdhadSeznamu(pridano) + OdhadZobrazeni(bylo + pridano)).Bajty(),
-            rozpocet());
+  OverPamet((tSeznam::OdhadSeznamu(pridano) + OdhadZobrazeni(bylo + pridano)).Bajty(), rozpocet());
   tSeznam nove;
   std::vector<tBod> zobrazeni;
   hlaseni.Vyckej([&] {
@@ -259,7 +258,7 @@ std::vector<tBod> tPrikazy::Vloz(std::string_view text, const std::string& zdroj
   std::vector<tBod> body;
   hlaseni.Vyckej([&] {
     hlaseni.Etapa("Čtu text…");
-    body = CtiText(text, zdroj, rozpocet());
+    body = CtiText(text, zdroj, rozpocet(), hlaseni);
   });
   return Pripoj(std::move(body), hlaseni);
 }

@@ -77,8 +77,8 @@ public:
   // "Hledej": asks the tree for `r` and sorts what it found in the chosen order. Throws
   // std::invalid_argument for an inverted rectangle and std::logic_error before any tree.
   struct tOdpoved {
-    std::vector<tBod> zadane;    // the entered points' display, shown again
-    std::vector<tBod> nalezene;  // the found points' display
+    std::vector<tBod> zadane;   // the entered points' display, shown again
+    std::vector<tBod> nalezene; // the found points' display
   };
   tOdpoved Hledej(tObdelnik r, tHlaseni& hlaseni);
   // The entered points become `body`, in that order (opening a file). Returns their display.
@@ -103,7 +103,6 @@ public:
   void Najdi(tObdelnik r, std::vector<tBod>& kam) const;
 
 private:
-
   tRozpocet rozpocet;
   std::unique_ptr<tSeznam> seznamBodu;
   std::unique_ptr<t2Strom> strom2D;

@@ -38,7 +38,8 @@ std::vector<tBod> Vse(const tSeznam& s) {
 
 std::vector<tBod> Sken(const std::vector<tBod>& body, tObdelnik r, std::optional<tPoradi> p) {
   std::vector<tBod> v;
-  std::copy_if(body.begin(), body.end(), std::back_inserter(v), [r](tBod b) { return r.Obsahuje(b); });
+  std::copy_if(body.begin(), body.end(), std::back_inserter(v),
+               [r](tBod b) { return r.Obsahuje(b); });
   SeradBody(v, p ? p : std::optional(podleY)); // as a multiset when unsorted
   return v;
 }
@@ -51,8 +52,7 @@ struct tSnimek {
   bool operator==(const tSnimek&) const = default;
 };
 tSnimek Stav(const tPrikazy& p) {
-  return {Vse(p.Body()), p.Strom(),
-          p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt};
+  return {Vse(p.Body()), p.Strom(), p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt};
 }
 
 std::string Docasny(const std::string& jmeno) {
@@ -90,10 +90,16 @@ TEST(Prikazy, HledaniJakoSken) {
     for (int krok = 0; krok < 200; ++krok) {
       SCOPED_TRACE("seed " + std::to_string(seme) + ", step " + std::to_string(krok));
       const int volba = cislo(0, 3);
-      p.poradi = volba == 0 ? std::nullopt : volba == 1 ? std::optional(podleY) : std::optional(podleX);
+      p.poradi = volba == 0   ? std::nullopt
+                 : volba == 1 ? std::optional(podleY)
+                              : std::optional(podleX);
       switch (cislo(0, 6)) {
-      case 0: p.PridejBod({cislo(-3, 12), cislo(-3, 12)}, h); break;
-      case 1: p.NahodneBody(cislo(0, 300), static_cast<std::uint32_t>(cislo(0, 1000)), h); break;
+      case 0:
+        p.PridejBod({cislo(-3, 12), cislo(-3, 12)}, h);
+        break;
+      case 1:
+        p.NahodneBody(cislo(0, 300), static_cast<std::uint32_t>(cislo(0, 1000)), h);
+        break;
       case 2: {
         const std::vector<tBod> zobrazeno = p.Serad(h);
         EXPECT_EQ(zobrazeno, Vse(p.Body()));
@@ -142,11 +148,17 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
   const std::string text = "x,y\n5,1\n4,2\n3,3\n2,4\n1,5\n0,6\n";
   std::ofstream(soubor) << text;
   const std::vector<std::pair<const char*, std::function<void(tPrikazy&, tHlaseni&)>>> prikazy = {
-      {"PridejBod", [](tPrikazy& p, tHlaseni& h) { p.PridejBod({9, 9}, h); }},
+      {"PridejBod",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.PridejBod({9, 9}, h);
+       }},
       {"NahodneBody", [](tPrikazy& p, tHlaseni& h) { p.NahodneBody(20, 7, h); }},
       {"Serad", [](tPrikazy& p, tHlaseni& h) { p.Serad(h); }},
       {"Postav", [](tPrikazy& p, tHlaseni& h) { p.Postav(h); }},
-      {"Hledej", [](tPrikazy& p, tHlaseni& h) { p.Hledej({0, 50, 0, 50}, h); }},
+      {"Hledej",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.Hledej({0, 50, 0, 50}, h);
+       }},
       {"Otevri", [&](tPrikazy& p, tHlaseni& h) { p.Otevri(soubor, h); }},
       {"Vloz", [&](tPrikazy& p, tHlaseni& h) { p.Vloz(text, "text", h); }},
       {"UlozBody", [&](tPrikazy& p, tHlaseni& h) { p.UlozBody(soubor, h); }},
@@ -157,8 +169,8 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       tPrikazy p;
       tHlaseni h;
       p.Vytvor();
-      for (const tBod b : {tBod{7, 1}, tBod{2, 3}, tBod{50, 50}, tBod{1, 9}, tBod{2, 3}, tBod{-1, 4},
-                           tBod{8, 8}})
+      for (const tBod b :
+           {tBod{7, 1}, tBod{2, 3}, tBod{50, 50}, tBod{1, 9}, tBod{2, 3}, tBod{-1, 4}, tBod{8, 8}})
         p.PridejBod(b, h);
       p.Postav(h);
       p.PridejBod({3, 3}, h);
@@ -212,4 +224,41 @@ TEST(Prikazy, UlozeniAOtevreni) {
   std::sort(zbylo.begin(), zbylo.end());
   EXPECT_EQ(zbylo, (std::vector<std::string>{"body.csv", "slozka"}));
   std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// A text of several pieces reads as the reader reads it whole: the same points, or the same
+// error on the same line, wherever the line falls.
+TEST(Prikazy, VelkyTextJakoCelek) {
+  std::string zaklad = "x,y\n";
+  for (int i = 0; i < 1'500'000; ++i)
+    zaklad += std::to_string(i % 97) + "," + std::to_string(i % 89) + "\n";
+  const std::size_t dale = zaklad.size() - 100; // in the last piece
+  const std::vector<std::pair<const char*, std::string>> texty = {
+      {"whole", zaklad},
+      {"bad line far in", zaklad.substr(0, dale) + "foo\n" + zaklad.substr(dale)},
+      {"header in the middle", zaklad.substr(0, zaklad.find('\n', 5'000'000) + 1) + "x,y\n" +
+                                   zaklad.substr(zaklad.find('\n', 5'000'000) + 1)},
+      // Where the reader's second piece of 4 MiB starts.
+      {"header starting a piece", zaklad.substr(0, zaklad.find('\n', 4u << 20) + 1) + "x,y\n" +
+                                      zaklad.substr(zaklad.find('\n', 4u << 20) + 1)},
+      {"no line end at the end", zaklad + "5,5"},
+  };
+  for (const auto& [nazev, text] : texty) {
+    SCOPED_TRACE(nazev);
+    tPrikazy p;
+    tHlaseni h;
+    p.Vytvor();
+    try {
+      const std::vector<tBod> ocekavano = CtiBody(text);
+      EXPECT_EQ(p.Vloz(text, "text", h), ocekavano);
+    } catch (const tChybaSouboru& chyba) {
+      try {
+        p.Vloz(text, "text", h);
+        ADD_FAILURE() << "read";
+      } catch (const std::invalid_argument& moje) {
+        EXPECT_EQ(std::string(moje.what()), "text:\n" + std::string(chyba.what()));
+      }
+      EXPECT_EQ(p.PocetBodu(), 0);
+    }
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -33,13 +34,52 @@ struct tPopisovac {
   }
 };
 
-// Parses `text`; a bad line becomes an error that says where the text came from.
-std::vector<tBod> Parsuj(std::string_view text, const std::string& zdroj) {
-  try {
-    return CtiBody(text);
-  } catch (const tChybaSouboru& chyba) {
-    throw std::invalid_argument(zdroj + ":\n" + chyba.what());
+// Parses `text` in pieces of whole lines, reporting between them, so that a file of 50 million
+// points can be stopped while it is parsed; a bad line becomes an error that says where the text
+// came from and which line of the whole text it is. Every piece after the first is parsed behind
+// one line of a point that is then dropped: a header there is a point file's error, as it is in
+// the middle of a whole text, and a byte-order mark is not taken off.
+std::vector<tBod> Parsuj(std::string_view text, const std::string& zdroj, tHlaseni& hlaseni) {
+  constexpr std::string_view predtim = "0,0\n";
+  std::vector<tBod> body;
+  const auto radku = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  body.reserve(static_cast<std::size_t>(std::min(radku, NejviceBodu(text.size()))));
+  tOdpocet odpocet(hlaseni, static_cast<std::int64_t>(text.size()));
+  std::string kus;
+  std::int64_t radekKusu = 0; // lines before the piece
+  for (std::size_t od = 0; od < text.size() || od == 0;) {
+    std::size_t po = std::min(text.size(), od + kusBajtu);
+    if (po < text.size()) {
+      const std::size_t konecRadku = text.find('\n', po);
+      po = konecRadku == std::string_view::npos ? text.size() : konecRadku + 1;
+    }
+    const std::string_view cast = text.substr(od, po - od);
+    try {
+      if (od == 0) {
+        const std::vector<tBod> prvni = CtiBody(cast);
+        body.insert(body.end(), prvni.begin(), prvni.end());
+      } else {
+        kus.assign(predtim);
+        kus.append(cast);
+        const std::vector<tBod> dalsi = CtiBody(kus);
+        body.insert(body.end(), dalsi.begin() + 1, dalsi.end());
+      }
+    } catch (const tChybaSouboru& chyba) {
+      // The piece's line counted in the whole text, in the reader's own words.
+      const std::int64_t radek = chyba.Radek() + radekKusu - (od == 0 ? 0 : 1);
+      std::string zprava = chyba.what();
+      const std::string bylo = "Řádek " + std::to_string(chyba.Radek()) + " ";
+      if (zprava.starts_with(bylo))
+        zprava.replace(0, bylo.size(), "Řádek " + std::to_string(radek) + " ");
+      throw std::invalid_argument(zdroj + ":\n" + zprava);
+    }
+    if (body.size() > static_cast<std::size_t>(INT32_MAX)) tSeznam::PrilisMnoho();
+    radekKusu += std::count(cast.begin(), cast.end(), '\n');
+    odpocet.Pridej(static_cast<std::int64_t>(cast.size()));
+    od = po;
+    if (po == 0) break;
   }
+  return body;
 }
 } // namespace
 
@@ -56,8 +96,7 @@ std::uint64_t OdhadOtevreni(std::uint64_t bajty) {
   return odhad.Bajty() + tSeznam::OdhadSeznamu(doSeznamu).Bajty();
 }
 
-std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet,
-                              tHlaseni& hlaseni) {
+std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, tHlaseni& hlaseni) {
   tPopisovac soubor{::open(cesta.c_str(), O_RDONLY | O_CLOEXEC)};
   if (soubor.fd < 0) NelzeOtevrit(cesta, errno);
   struct stat udaje {};
@@ -86,15 +125,13 @@ std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet,
     if (precteno == 0) break;
     odpocet.Pridej(precteno);
   }
-  std::vector<tBod> body;
-  hlaseni.Vyckej([&] { body = Parsuj(text, Soubor(cesta)); });
-  return body;
+  return Parsuj(text, Soubor(cesta), hlaseni);
 }
 
-std::vector<tBod> CtiText(std::string_view text, const std::string& zdroj,
-                          std::uint64_t rozpocet) {
+std::vector<tBod> CtiText(std::string_view text, const std::string& zdroj, std::uint64_t rozpocet,
+                          tHlaseni& hlaseni) {
   OverPamet(OdhadOtevreni(text.size()), rozpocet);
-  return Parsuj(text, zdroj);
+  return Parsuj(text, zdroj, hlaseni);
 }
 
 void UlozSoubor(const std::string& cesta, std::span<const tBod> body, tHlaseni& hlaseni) {

@@ -25,12 +25,13 @@ std::uint64_t OdhadOtevreni(std::uint64_t bajty);
 
 // The points of the file at `cesta` (UTF-8). Throws std::bad_alloc (before reading) when they
 // might not fit in `rozpocet` bytes, and std::invalid_argument whose message names the file and,
-// for a text that is not a point file, the line and its text. Reports while it reads.
+// for a text that is not a point file, the line and its text. Reports while it reads and parses.
 std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, tHlaseni& hlaseni);
 
 // The points of a text that came from elsewhere (the clipboard): as NactiSoubor, with `zdroj`
 // naming where the text came from in the message.
-std::vector<tBod> CtiText(std::string_view text, const std::string& zdroj, std::uint64_t rozpocet);
+std::vector<tBod> CtiText(std::string_view text, const std::string& zdroj, std::uint64_t rozpocet,
+                          tHlaseni& hlaseni);
 
 // Writes `body` to the file at `cesta`, replacing it whole or not at all. Throws
 // std::runtime_error naming the file and the reason when the file cannot be written; a stop

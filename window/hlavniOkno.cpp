@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-
 namespace {
 const QStringList filtry = {QStringLiteral("Body (*.csv *.txt)"),
                             QStringLiteral("Všechny soubory (*)")};

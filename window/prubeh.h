@@ -1,8 +1,8 @@
 // The wait of a command: the busy cursor, and for a long one a dialog that shows how far it has
 // got and lets the user cancel it.
 //
-// A handler makes one TDialogPrubehu on its stack for its whole run. From then on the application shows
-// the busy cursor, restored when the object goes, whichever way the handler ends. The work
+// A handler makes one TDialogPrubehu on its stack for its whole run. From then on the application
+// shows the busy cursor, restored when the object goes, whichever way the handler ends. The work
 // reports now and then (`Etapa`, `Hlas`, `Pokracuj`), and every report lets Qt handle what is
 // waiting, so the window stays painted and a close request is heard. Once the command has run
 // longer than `prah`, a report shows a QProgressDialog with the button "Zrušit", modal in effect:
@@ -33,8 +33,8 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -76,8 +76,7 @@ tOvereni tOverovac::Over(const tSeznam& vsechny, tDotaz d, const std::vector<tBo
   ocekavane.clear();
   for (const tBod b : vsechny) {
     ++o.vsech;
-    if (d.Obsahuje(b))
-      ocekavane.push_back(KlicPoradi(b, podleY));
+    if (d.Obsahuje(b)) ocekavane.push_back(KlicPoradi(b, podleY));
   }
   dane.clear();
   dane.reserve(nalezene.size());

@@ -41,10 +41,10 @@ public:
   const t2Uzel* Rozdeleni() const { return sestup.empty() ? nullptr : sestup.back(); }
   std::int64_t Celkem() const { return celkem; }
 
-  std::vector<const t2Uzel*> sestup;     // root .. split node
-  std::vector<const t2Uzel*> levaCesta;  // towards x1, its end leaf last
-  std::vector<const t2Uzel*> pravaCesta; // towards x2, its end leaf last
-  std::vector<tPrispevekHledani> prispevky;     // in answer order
+  std::vector<const t2Uzel*> sestup;        // root .. split node
+  std::vector<const t2Uzel*> levaCesta;     // towards x1, its end leaf last
+  std::vector<const t2Uzel*> pravaCesta;    // towards x2, its end leaf last
+  std::vector<tPrispevekHledani> prispevky; // in answer order
 
 private:
   std::int64_t celkem = 0;

@@ -148,8 +148,8 @@ void TForm1::Button4Click() {
   Chran([this] {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     // A new seed at every click, so that every click gives other points.
-    const auto seme = static_cast<std::uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    const auto seme =
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     // The count is read and checked before the entered points are touched: a typo or an
     // impossible count leaves them, and their display, as they were.
     const std::int32_t pocet = CtiPocet(ui->Edit1->text());
@@ -236,8 +236,9 @@ bool TForm1::OtevriSoubor(const QString& cesta) {
 
 bool TForm1::VlozText(const QByteArray& text, const QString& zdroj) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                              zdroj.toStdString(), prubeh));
+    Ukaz(zadane,
+         prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                      zdroj.toStdString(), prubeh));
     ui->Button7->setEnabled(true);
   });
 }

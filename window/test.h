@@ -113,6 +113,7 @@ signals:
   void StromPostaven();
   // At the end of a "Hledej" that asked the tree and showed what it found.
   void Hledano(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
+
 protected:
   void closeEvent(QCloseEvent* udalost) override;
 
