@@ -7,9 +7,10 @@
 //   mezery_bench otevri|uloz|kopiruj|vloz|odmitnuty|hledej|znovu POINTS [zrus]
 //
 // otevri: opening a file of POINTS random points; uloz: saving them; kopiruj: Ctrl+A, Ctrl+C in
-// Memo1; vloz: pasting POINTS lines; odmitnuty: "Vytvoř strom" refused for memory after its
-// estimate; hledej: "Hledej" 0…99 × 0…99 after a build; znovu: "Vytvoř strom" over a tree.
-// Prints the longest gap, the command's time, and with "zrus" the time from the click to the end.
+// Memo1; vloz: pasting POINTS lines; odmitnuty: "Vytvoř strom" over unsorted points refused for
+// memory after its estimate; hledej: "Hledej" 0…99 × 0…99 after a build; znovu: "Vytvoř strom" over
+// a tree. Prints the longest gap, the command's time, and with "zrus" the time from the click to
+// the end.
 #include "hlavniOkno.h"
 #include "memo.h"
 #include "test.h"
@@ -18,8 +19,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -89,6 +92,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication::clipboard()->setText(QString::fromStdString(text));
     telo = [&okno] { okno.VlozBody(); };
   } else if (prikaz == "odmitnuty") {
+    // In the order they were drawn ("neřadit"), so that the estimate has to sort their keys.
+    Prvek<QRadioButton>(form, "RadioGroup1_2")->setChecked(true);
     Nahodne();
     // Room for the kept order and the estimate's scratch memory, not for the tree: refused once
     // the estimate has sorted its keys.
@@ -116,6 +121,11 @@ int main(int argc, char* argv[]) {
     const qint64 ted = hodiny.elapsed();
     if (bezi && posledni >= 0) nejdelsi = std::max(nejdelsi, ted - posledni);
     posledni = ted;
+    // A refusal's message box ends the command: answered at once, as a user would.
+    if (auto* zprava = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      zprava->accept();
+      return;
+    }
     if (!zrusit || kliknuto >= 0) return;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())

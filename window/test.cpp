@@ -131,7 +131,7 @@ void TForm1::Button1Click() {
   Chran([this] {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     const tBod bod{ui->SpinEditX->Hodnota(), ui->SpinEditY->Hodnota()};
-    Ukaz(zadane, prikazy.PridejBod(bod, prubeh));
+    Ukaz(zadane, prikazy.PridejBod(bod, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
   });
 }
@@ -140,7 +140,7 @@ void TForm1::Button3Click() {
   Chran([this] {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     prikazy.poradi = ZvolenePoradi();
-    Ukaz(zadane, prikazy.Serad(prubeh));
+    Ukaz(zadane, prikazy.Serad(prubeh), &prubeh);
   });
 }
 
@@ -154,7 +154,7 @@ void TForm1::Button4Click() {
     // impossible count leaves them, and their display, as they were.
     const std::int32_t pocet = CtiPocet(ui->Edit1->text());
     prikazy.poradi = ZvolenePoradi();
-    Ukaz(zadane, prikazy.NahodneBody(pocet, seme, prubeh));
+    Ukaz(zadane, prikazy.NahodneBody(pocet, seme, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -189,8 +189,8 @@ void TForm1::Button8Click() {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     prikazy.poradi = ZvolenePoradi();
     tPrikazy::tOdpoved odpoved = prikazy.Hledej(r, prubeh);
-    Ukaz(zadane, std::move(odpoved.zadane));
-    Ukaz(nalezene, std::move(odpoved.nalezene));
+    Ukaz(zadane, std::move(odpoved.zadane), &prubeh);
+    Ukaz(nalezene, std::move(odpoved.nalezene), &prubeh);
     emit Hledano(r.x1, r.x2, r.y1, r.y2);
   });
 }
@@ -213,7 +213,7 @@ bool TForm1::ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz)
 
 bool TForm1::NahradBody(const std::vector<tBod>& body) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Nahrad(body, prubeh));
+    Ukaz(zadane, prikazy.Nahrad(body, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -221,14 +221,14 @@ bool TForm1::NahradBody(const std::vector<tBod>& body) {
 
 bool TForm1::PridejBody(const std::vector<tBod>& body) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Pripoj(body, prubeh));
+    Ukaz(zadane, prikazy.Pripoj(body, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
   });
 }
 
 bool TForm1::OtevriSoubor(const QString& cesta) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Otevri(cesta.toStdString(), prubeh));
+    Ukaz(zadane, prikazy.Otevri(cesta.toStdString(), prubeh), &prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -238,7 +238,8 @@ bool TForm1::VlozText(const QByteArray& text, const QString& zdroj) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
     Ukaz(zadane,
          prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                      zdroj.toStdString(), prubeh));
+                      zdroj.toStdString(), prubeh),
+         &prubeh);
     ui->Button7->setEnabled(true);
   });
 }
@@ -267,15 +268,22 @@ void TForm1::Zobraz(const tSeznam& seznam, tRezim rezim) {
   Ukaz(rezim, std::vector<tBod>(seznam.begin(), seznam.end()));
 }
 
-void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body) {
+void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh) {
   const bool zadaneBody = rezim == zadane;
   TModelBodu& memo = zadaneBody ? *model1 : *model2;
   QLabel& pocet = zadaneBody ? *ui->Label1 : *ui->Label12;
-  if (zadaneBody) VymazObrazek();
+  const QRgb barva = zadaneBody ? modra : cervena;
+  if (prubeh != nullptr) {
+    ui->Image1->Nakresli(body, barva, zadaneBody, *prubeh);
+  } else {
+    if (zadaneBody) VymazObrazek();
+    ui->Image1->Nakresli(body, barva);
+  }
   pocet.setText(QString::number(body.size()));
   pocet.adjustSize(); // the label grows with its count, as the caption of an auto-sized label
-  ui->Image1->Nakresli(body, zadaneBody ? modra : cervena);
-  memo.Nastav(std::move(body));
+  std::vector<tBod> stare = memo.Vymen(std::move(body));
+  if (prubeh != nullptr && stare.size() > (std::size_t{1} << 20))
+    prubeh->Vyckej([&stare] { std::vector<tBod>().swap(stare); });
 }
 
 void TForm1::VymazObrazek() {

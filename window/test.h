@@ -119,8 +119,9 @@ protected:
 
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
-  // Shows `body` as `Zobraz` does, once they are copied: nothing it does can be cancelled.
-  void Ukaz(tRezim rezim, std::vector<tBod> body);
+  // Shows `body` as `Zobraz` does, once they are copied: nothing it does can be cancelled. With
+  // a dialog, the picture is drawn and the old display released on its worker thread.
+  void Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh = nullptr);
   // Runs a command of the menus with a dialog of its own inside the guard.
   bool ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz);
   void UkazChybu(const QString& text) noexcept;
