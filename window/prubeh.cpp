@@ -209,12 +209,7 @@ void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
       hotovo = hotovoPrace;
       celkem = celkemPrace;
       hlaseni = cekaHlaseni;
-      if (cekaPopis) {
-        cekaPopis = false;
-        etapa = std::min(etapa + 1, etap - 1);
-        popis = popisPrace;
-        if (dialog) dialog->setLabelText(popis);
-      }
+      PrevezmiEtapu();
     }
     if (!zruseno) {
       Ukaz(hotovo, celkem);
@@ -233,14 +228,17 @@ void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
   }
   {
     std::lock_guard z(zamek);
-    if (cekaPopis) {
-      cekaPopis = false;
-      etapa = std::min(etapa + 1, etap - 1);
-      popis = popisPrace;
-      if (dialog) dialog->setLabelText(popis);
-    }
+    PrevezmiEtapu();
   }
   if (chyba) std::rethrow_exception(chyba);
+}
+
+void TDialogPrubehu::PrevezmiEtapu() {
+  if (!cekaPopis) return;
+  cekaPopis = false;
+  etapa = std::min(etapa + 1, etap - 1);
+  popis = popisPrace;
+  if (dialog) dialog->setLabelText(popis);
 }
 
 void TDialogPrubehu::Ukaz(std::int64_t hotovo, std::int64_t celkem) {

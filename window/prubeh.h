@@ -84,6 +84,8 @@ public:
 private:
   void Ukaz(std::int64_t hotovo, std::int64_t celkem);
   void UkazDialog();
+  // The stage the worker thread started, shown now; `zamek` held.
+  void PrevezmiEtapu();
 
   QWidget* okno;
   std::chrono::milliseconds prah;
