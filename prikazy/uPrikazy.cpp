@@ -53,6 +53,37 @@ void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
             [p = *poradi](tBod a, tBod b) { return Porovnej(a, b, p) < 0; });
 }
 
+tOdhadPameti OdhadRazeniBodu(std::int64_t pocet) {
+  return Vektor(pocet);
+}
+
+void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi, tHlaseni& hlaseni) {
+  if (!poradi) return;
+  const auto Pred = [p = *poradi](tBod a, tBod b) { return Porovnej(a, b, p) < 0; };
+  // Blocks sorted one at a time, then merged pairwise, level by level, between two buffers: no
+  // step takes longer than one merge of two halves, a tenth of a second at 30 million points.
+  const std::size_t n = body.size();
+  const auto blok = static_cast<std::size_t>(std::max<std::int64_t>(hlaseni.Krok(), 2));
+  const std::int64_t kroku = static_cast<std::int64_t>(n);
+  for (std::size_t od = 0; od < n; od += blok) {
+    std::sort(body.begin() + static_cast<std::ptrdiff_t>(od),
+              body.begin() + static_cast<std::ptrdiff_t>(std::min(n, od + blok)), Pred);
+    hlaseni.Hlas(static_cast<std::int64_t>(od), kroku);
+  }
+  if (n <= blok) return;
+  std::vector<tBod> druhy(n);
+  for (std::size_t sirka = blok; sirka < n; sirka *= 2) {
+    for (std::size_t od = 0; od < n; od += 2 * sirka) {
+      const auto a = body.begin() + static_cast<std::ptrdiff_t>(od);
+      const auto b = body.begin() + static_cast<std::ptrdiff_t>(std::min(n, od + sirka));
+      const auto c = body.begin() + static_cast<std::ptrdiff_t>(std::min(n, od + 2 * sirka));
+      std::merge(a, b, b, c, druhy.begin() + static_cast<std::ptrdiff_t>(od), Pred);
+      hlaseni.Hlas(static_cast<std::int64_t>(od), kroku);
+    }
+    body.swap(druhy);
+  }
+}
+
 tPrikazy::tPrikazy() : rozpocet([] { return DostupnaPamet(); }) {}
 
 tPrikazy::~tPrikazy() = default;
@@ -180,7 +211,8 @@ tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
   hlaseni.Etapy(4);
   const std::int64_t zadanych = seznamBodu->DejPocet();
   OverPamet((OdhadZobrazeni(zadanych) + OdhadZobrazeni(strom2D->DejPocet())).Bajty() * 2 +
-                OdhadOdpovedi(*strom2D),
+                OdhadOdpovedi(*strom2D) +
+                (poradi ? OdhadRazeniBodu(strom2D->DejPocet()).Bajty() : 0),
             rozpocet());
   // Both displays are gathered first and the state changes at the end, so that a stop on the
   // way leaves the found points and their displays as they were.
@@ -193,7 +225,7 @@ tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
     odpoved.nalezene.clear();
     strom2D->Hledej(r.x1, r.x2, r.y1, r.y2, odpoved.nalezene);
     hlaseni.Etapa("Řadím nalezené body…");
-    SeradBody(odpoved.nalezene, poradi);
+    SeradBody(odpoved.nalezene, poradi, hlaseni);
     hlaseni.Etapa("Zobrazuji nalezené body…");
     kopie = odpoved.nalezene;
   });

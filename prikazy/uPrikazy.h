@@ -123,5 +123,10 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom);
 void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet);
 // `body` sorted in the order `poradi` ((x, y) or (y, x)); none leaves them as they are.
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi);
+// The same, reporting to `hlaseni` after every block sorted and every merge, so that a sort of
+// tens of millions can be stopped (the points are then in some order of theirs). Takes a buffer
+// as large as `body` (OdhadRazeniBodu).
+void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi, tHlaseni& hlaseni);
+tOdhadPameti OdhadRazeniBodu(std::int64_t pocet);
 // The display of `pocet` points: a snapshot of them.
 tOdhadPameti OdhadZobrazeni(std::int64_t pocet);

@@ -262,3 +262,20 @@ TEST(Prikazy, VelkyTextJakoCelek) {
     }
   }
 }
+
+// The sort that reports, in blocks of the hook's step and merges, sorts as the plain one.
+TEST(Prikazy, RazeniPoKusechJakoCele) {
+  std::mt19937 nahoda(5);
+  std::uniform_int_distribution<std::int32_t> c(-20, 20);
+  for (const std::size_t n : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 12u, 13u, 100u, 1000u}) {
+    for (const tPoradi poradi : {podleX, podleY}) {
+      std::vector<tBod> body(n);
+      for (tBod& b : body) b = {c(nahoda), c(nahoda)};
+      std::vector<tBod> ocekavano = body;
+      SeradBody(ocekavano, poradi);
+      tZastavPri nikdy(0); // blocks of 3
+      SeradBody(body, poradi, nikdy);
+      EXPECT_EQ(body, ocekavano) << n;
+    }
+  }
+}

@@ -4,7 +4,7 @@
 // dialog has shown (at its first sight). Run by hand, under a real or virtual X server, one command
 // a run:
 //
-//   mezery_bench otevri|uloz|kopiruj|vloz|odmitnuty|hledej|znovu POINTS [zrus]
+//   mezery_bench otevri|uloz|kopiruj|vloz|odmitnuty|hledej|znovu POINTS [zrus [MS]]
 //
 // otevri: opening a file of POINTS random points; uloz: saving them; kopiruj: Ctrl+A, Ctrl+C in
 // Memo1; vloz: pasting POINTS lines; odmitnuty: "Vytvoř strom" over unsorted points refused for
@@ -66,6 +66,8 @@ int main(int argc, char* argv[]) {
   const std::string prikaz = argv[1];
   const long pocet = std::atol(argv[2]);
   const bool zrusit = argc > 3 && std::string(argv[3]) == "zrus";
+  // With "zrus MS": the click comes no sooner than MS milliseconds into the command.
+  const long zrusitPo = argc > 4 ? std::atol(argv[4]) : 0;
 
   THlavniOkno okno;
   okno.show();
@@ -126,7 +128,7 @@ int main(int argc, char* argv[]) {
       zprava->accept();
       return;
     }
-    if (!zrusit || kliknuto >= 0) return;
+    if (!zrusit || kliknuto >= 0 || ted < zrusitPo) return;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
