@@ -206,6 +206,14 @@ TEST(Prikazy, UlozeniAOtevreni) {
   EXPECT_EQ(q.Otevri(soubor, h), body);
   EXPECT_EQ(Vse(q.Body()), body);
 
+  // Saved through a link, the file it points at is replaced and the link stays.
+  const std::string odkaz = Docasny("odkaz.csv");
+  std::filesystem::create_symlink(soubor, odkaz);
+  q.UlozBody(odkaz, h);
+  EXPECT_TRUE(std::filesystem::is_symlink(odkaz));
+  EXPECT_EQ(Obsah(soubor), ZapisBody(body));
+  std::filesystem::remove(odkaz);
+
   const std::string slozka = Docasny("slozka");
   std::filesystem::create_directories(slozka);
   try {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -134,12 +135,20 @@ std::vector<tBod> CtiText(std::string_view text, const std::string& zdroj, std::
   return Parsuj(text, zdroj, hlaseni);
 }
 
-void UlozSoubor(const std::string& cesta, std::span<const tBod> body, tHlaseni& hlaseni) {
+void UlozSoubor(const std::string& zadana, std::span<const tBod> body, tHlaseni& hlaseni) {
+  // A link is followed: the file it points at is replaced, and the link stays.
+  std::string cesta = zadana;
+  if (struct stat odkaz{}; ::lstat(zadana.c_str(), &odkaz) == 0 && S_ISLNK(odkaz.st_mode)) {
+    if (char* cil = ::realpath(zadana.c_str(), nullptr)) {
+      cesta = cil;
+      std::free(cil);
+    }
+  }
   std::string docasny = cesta + ".XXXXXX";
   tPopisovac soubor{::mkostemp(docasny.data(), O_CLOEXEC)};
   const auto Selhani = [&](int chyba) {
     if (soubor.fd >= 0) ::unlink(docasny.c_str());
-    throw std::runtime_error(Soubor(cesta) + " nelze uložit: " + std::strerror(chyba));
+    throw std::runtime_error(Soubor(zadana) + " nelze uložit: " + std::strerror(chyba));
   };
   if (soubor.fd < 0) Selhani(errno);
   try {

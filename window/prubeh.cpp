@@ -195,9 +195,13 @@ void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
     praceSkoncila = true;
     podminka.notify_all();
   });
-  // At every report of the work, and every few tens of milliseconds of work that does not
-  // report, the window's events are handled and the bar follows the work.
-  constexpr std::chrono::milliseconds takt{20};
+  // At every report of the work, and every 50 ms of work that does not report, the window's
+  // events are handled and the bar follows the work. Work that reports often enough is never
+  // interrupted by the clock, so a command takes the same turns of the event loop at every run.
+  constexpr std::chrono::milliseconds takt{50};
+  // Nothing that happens here may end this loop before the work does: the work refers to the
+  // caller's frame. A failure of the window's side stops the work and comes out after it.
+  std::exception_ptr chybaOkna;
   for (;;) {
     std::int64_t hotovo = 0;
     std::int64_t celkem = 1;
@@ -211,14 +215,19 @@ void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
       hlaseni = cekaHlaseni;
       PrevezmiEtapu();
     }
-    if (!zruseno) {
-      Ukaz(hotovo, celkem);
-    } else if (!hlaseni) {
-      // Cancelled, and the work has not seen it yet: it stops at its next report. Until then
-      // the window is still painted, but takes no input.
-      if (dialog && dialog->labelText() != QStringLiteral("Ruším…"))
-        dialog->setLabelText(QStringLiteral("Ruším…"));
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+      if (!zruseno) {
+        Ukaz(hotovo, celkem);
+      } else if (!hlaseni) {
+        // Cancelled, and the work has not seen it yet: it stops at its next report. Until then
+        // the window is still painted, but takes no input.
+        if (dialog && dialog->labelText() != QStringLiteral("Ruším…"))
+          dialog->setLabelText(QStringLiteral("Ruším…"));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      }
+    } catch (...) {
+      if (!chybaOkna) chybaOkna = std::current_exception();
+      zruseno = true;
     }
     if (hlaseni) {
       std::lock_guard z(zamek);
@@ -231,6 +240,7 @@ void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
     PrevezmiEtapu();
   }
   if (chyba) std::rethrow_exception(chyba);
+  if (chybaOkna) std::rethrow_exception(chybaOkna);
 }
 
 void TDialogPrubehu::PrevezmiEtapu() {
