@@ -1,12 +1,12 @@
 #include "prikazovaRadka.h"
 
 #include "hlavniOkno.h"
-#include "pamet.h"
-#include "pametOkna.h"
-#include "souborBodu.h"
 #include "test.h"
-#include "u2Strom.h"
+#include "uObdelniky.h"
+#include "uPamet.h"
+#include "uPrikazy.h"
 #include "uSoubor.h"
+#include "uSouborBodu.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -25,15 +26,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 constexpr int spatnyArgument = 2;
 constexpr int selhani = 1;
+constexpr int neshody = 3;
 
 // The options of both modes, so that --help lists them all and either mode refuses the other's.
 struct tVolby {
   QCommandLineOption dotaz;
+  QCommandLineOption dotazy;
+  QCommandLineOption pocet;
+  QCommandLineOption overit;
   QCommandLineOption poradi;
   QCommandLineOption napoveda;
   QCommandLineOption verze;
@@ -58,12 +64,28 @@ tVolby NastavVolby(QCommandLineParser& parser) {
                                                  "(podle y, pak x) nebo none (jak je strom "
                                                  "najde)."),
                                   QStringLiteral("x|y|none"), QStringLiteral("x"));
+  const QCommandLineOption dotazy(
+      QStringLiteral("queries"),
+      QStringLiteral("Bez okna: postaví strom jednou a vypíše body každého obdélníku souboru "
+                     "RECTS (řádky x1,x2,y1,y2; - čte standardní vstup) jako CSV dotaz,x,y, "
+                     "dotaz je řádek obdélníku."),
+      QStringLiteral("RECTS"));
+  const QCommandLineOption pocet(
+      QStringLiteral("count"),
+      QStringLiteral("S --query nebo --queries: jen počet bodů každého obdélníku (dotaz,pocet)."));
+  const QCommandLineOption overit(
+      QStringLiteral("check"),
+      QStringLiteral("S --query nebo --queries: porovná každou odpověď s prohledáním všech bodů; "
+                     "při neshodě skončí se stavem 3."));
   parser.addOption(dotaz);
+  parser.addOption(dotazy);
+  parser.addOption(pocet);
+  parser.addOption(overit);
   parser.addOption(poradi);
   parser.addPositionalArgument(QStringLiteral("soubor"),
                                QStringLiteral("Soubor bodů (CSV, řádky x,y)."),
                                QStringLiteral("[soubor]"));
-  return {dotaz, poradi, napoveda, verze};
+  return {dotaz, dotazy, pocet, overit, poradi, napoveda, verze};
 }
 
 // Writes `text` as a line; false when it did not all reach `kam`.
@@ -125,6 +147,8 @@ bool JeBezOkna(int argc, char* argv[]) {
     if (argument == "--query" || argument.starts_with("--query=")) return true;
     for (const char* volba : {"--help", "-h", "-?", "--version", "-v"})
       if (argument == volba) return true;
+    for (const char* volba : {"--queries", "--count", "--check"})
+      if (argument == volba || argument.starts_with(std::string(volba) + "=")) return true;
   }
   return false;
 }
@@ -145,65 +169,198 @@ bool Parsuj(QCommandLineParser& parser, const QStringList& argumenty, int& stav)
   return false;
 }
 
+// The rectangles of --queries: the file RECTS, or standard input for "-". Throws
+// std::invalid_argument naming the file and the line.
+std::vector<tRadekObdelniku> CtiDotazy(const QByteArray& cesta) {
+  std::string text;
+  std::string jmeno = "Soubor obdélníků „" + QFile::decodeName(cesta).toStdString() + "“";
+  if (cesta == "-") {
+    jmeno = "Obdélníky ze standardního vstupu";
+    char kus[1 << 16];
+    for (std::size_t n; (n = std::fread(kus, 1, sizeof kus, stdin)) > 0;) text.append(kus, n);
+    if (std::ferror(stdin)) throw std::invalid_argument(jmeno + " nelze přečíst.");
+  } else {
+    // Read as a point file is read, with the same checks and messages; parsed as rectangles.
+    std::FILE* soubor = std::fopen(cesta.constData(), "rb");
+    if (soubor == nullptr)
+      throw std::invalid_argument(jmeno + " nelze otevřít: " + DuvodChyby(errno));
+    char kus[1 << 16];
+    for (std::size_t n; (n = std::fread(kus, 1, sizeof kus, soubor)) > 0;) text.append(kus, n);
+    const bool chyba = std::ferror(soubor) != 0;
+    std::fclose(soubor);
+    if (chyba) throw std::invalid_argument(jmeno + " nelze přečíst.");
+  }
+  try {
+    return CtiObdelniky(text);
+  } catch (const tChybaSouboru& chyba) {
+    throw std::invalid_argument(jmeno + ":\n" + chyba.what());
+  }
+}
+
+// Standard output in large pieces: a million found points are one write, not a million.
+class tVystup {
+public:
+  void Pridej(std::string_view text) {
+    buffer.append(text);
+    if (buffer.size() >= (std::size_t{1} << 20)) Vyprazdni();
+  }
+  void Radek(std::int64_t a, std::int64_t b) {
+    Cislo(a, ',');
+    Cislo(b, '\n');
+    if (buffer.size() >= (std::size_t{1} << 20)) Vyprazdni();
+  }
+  void Radek(std::int64_t a, tBod b) {
+    Cislo(a, ',');
+    Cislo(b.x, ',');
+    Cislo(b.y, '\n');
+    if (buffer.size() >= (std::size_t{1} << 20)) Vyprazdni();
+  }
+  // False once standard output cannot be written.
+  bool Vyprazdni() {
+    if (!buffer.empty() && std::fwrite(buffer.data(), 1, buffer.size(), stdout) != buffer.size())
+      chyba = true;
+    buffer.clear();
+    return !chyba;
+  }
+  bool Konec() { return Vyprazdni() && std::fflush(stdout) == 0; }
+
+private:
+  void Cislo(std::int64_t hodnota, char za) {
+    char text[24];
+    const char* konec = std::to_chars(text, text + sizeof text, hodnota).ptr;
+    buffer.append(text, static_cast<std::size_t>(konec - text));
+    buffer.push_back(za);
+  }
+
+  std::string buffer;
+  bool chyba = false;
+};
+
+QString Obdelniku(std::int64_t k) {
+  return k == 1             ? QStringLiteral("1 obdélník")
+         : k >= 2 && k <= 4 ? QStringLiteral("%1 obdélníky").arg(k)
+                            : QStringLiteral("%1 obdélníků").arg(k);
+}
+
 int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& meze,
           tSurove surove) {
+  const bool jeden = !meze.isEmpty();
+  const bool mnoho = parser.isSet(volby.dotazy);
+  const bool jenPocet = parser.isSet(volby.pocet);
+  const bool overit = parser.isSet(volby.overit);
+  if (jeden && mnoho) return SpatnyArgument(QStringLiteral("--query a --queries nelze spojit."));
+  if (!jeden && !mnoho)
+    return SpatnyArgument(QStringLiteral("--count a --check patří k --query nebo --queries."));
+  const QString volba = jeden ? QStringLiteral("--query") : QStringLiteral("--queries");
   const QStringList soubory = parser.positionalArguments();
   // With no file left over, the file was taken for a bound: fewer than four numbers were given.
-  if (soubory.isEmpty())
+  if (jeden && soubory.isEmpty())
     for (const QString& mez : meze)
       if (!Mez(mez))
         return SpatnyArgument(QStringLiteral("--query čeká čtyři meze X1 X2 Y1 Y2 a za nimi "
                                              "soubor bodů; „%1“ není mez.")
                                   .arg(mez));
   if (soubory.size() != 1)
-    return SpatnyArgument(QStringLiteral("--query čeká právě jeden soubor bodů."));
-  std::int32_t m[4];
-  for (int i = 0; i < 4; ++i) {
-    const std::optional<std::int32_t> mez = Mez(meze[i]);
-    if (!mez)
-      return SpatnyArgument(QStringLiteral("Mez „%1“ není celé číslo od -2147483648 do "
-                                           "2147483647.")
-                                .arg(meze[i]));
-    m[i] = *mez;
+    return SpatnyArgument(QStringLiteral("%1 čeká právě jeden soubor bodů.").arg(volba));
+  std::vector<tRadekObdelniku> obdelniky;
+  if (jeden) {
+    std::int32_t m[4];
+    for (int i = 0; i < 4; ++i) {
+      const std::optional<std::int32_t> mez = Mez(meze[i]);
+      if (!mez)
+        return SpatnyArgument(QStringLiteral("Mez „%1“ není celé číslo od -2147483648 do "
+                                             "2147483647.")
+                                  .arg(meze[i]));
+      m[i] = *mez;
+    }
+    const auto [x1, x2, y1, y2] = m;
+    if (tObdelnik{x1, x2, y1, y2}.JeObraceny())
+      return SpatnyArgument(QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez je "
+                                           "větší než horní (X1 %1, X2 %2, Y1 %3, Y2 %4).")
+                                .arg(x1)
+                                .arg(x2)
+                                .arg(y1)
+                                .arg(y2));
+    obdelniky.push_back({1, {x1, x2, y1, y2}});
   }
-  const auto [x1, x2, y1, y2] = m;
-  if (x1 > x2 || y1 > y2)
-    return SpatnyArgument(QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez je větší "
-                                         "než horní (X1 %1, X2 %2, Y1 %3, Y2 %4).")
-                              .arg(x1)
-                              .arg(x2)
-                              .arg(y1)
-                              .arg(y2));
   const QString poradi = parser.value(volby.poradi);
   if (poradi != QLatin1String("x") && poradi != QLatin1String("y") &&
       poradi != QLatin1String("none"))
     return SpatnyArgument(QStringLiteral("--order je x, y nebo none, ne „%1“.").arg(poradi));
+  if (mnoho) {
+    // All of them are read and checked before any point is: a bad line changes nothing.
+    try {
+      obdelniky = CtiDotazy(NativniCesta(parser.value(volby.dotazy), surove));
+    } catch (const std::invalid_argument& chyba) {
+      return SpatnySoubor(chyba);
+    }
+  }
 
-  std::vector<tBod> body;
+  // The window's pipeline: the file's points, a tree over them, the query, its order.
+  tPrikazy prikazy;
+  tHlaseni tiche;
+  prikazy.Vytvor();
   try {
-    body = NactiSoubor(NativniCesta(soubory.constFirst(), surove), DostupnaPamet());
+    prikazy.Otevri(NativniCesta(soubory.constFirst(), surove).toStdString(), tiche);
   } catch (const std::invalid_argument& chyba) {
     return SpatnySoubor(chyba);
   }
-
-  std::vector<tBod> nalezene;
-  {
-    tSeznam seznam;
-    for (const tBod bod : body) seznam.Pridej(bod);
-    std::vector<tBod>().swap(body);
-    OverStrom(seznam, DostupnaPamet());
-    t2Strom strom(seznam);
-    const std::unique_ptr<tSeznam> vysledek = strom.Hledej(x1, x2, y1, y2);
-    // The orders of the window's "Řadit podle", by the same sort: (x, y), (y, x), or as the tree
-    // found them.
-    if (!vysledek->JePrazdny() && poradi != QLatin1String("none"))
-      vysledek->Serad(poradi == QLatin1String("y") ? podleY : podleX);
-    nalezene.assign(vysledek->begin(), vysledek->end());
+  prikazy.Postav(tiche);
+  prikazy.poradi = poradi == QLatin1String("none") ? std::nullopt
+                   : poradi == QLatin1String("y")  ? std::optional(podleY)
+                                                   : std::optional(podleX);
+  // The check scans the points in (x, y) order, as the build has left the list.
+  std::vector<tBod> poX;
+  if (overit) {
+    OverPamet(OdhadZobrazeni(prikazy.PocetBodu()).Bajty(), DostupnaPamet());
+    poX = Snimek(prikazy.Body(), tiche);
   }
-  const std::string text = ZapisBody(nalezene);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-    return VystupSelhal();
-  return 0;
+  OverPamet(OdhadOdpovedi(*prikazy.Strom()) * (overit ? 2 : 1), DostupnaPamet());
+
+  tVystup vystup;
+  // One rectangle keeps the point file's format, so that its output opens as points.
+  vystup.Pridej(jenPocet ? "dotaz,pocet\n" : jeden ? "x,y\n" : "dotaz,x,y\n");
+  std::vector<tBod> nalezene;
+  std::vector<tBod> kontrola;
+  std::optional<std::pair<std::int64_t, tNeshoda>> neshoda;
+  for (const auto& [radek, r] : obdelniky) {
+    if (jenPocet) {
+      nalezene.clear();
+      prikazy.Strom()->Hledej(r.x1, r.x2, r.y1, r.y2, nalezene); // no order needed to count
+      vystup.Radek(radek, static_cast<std::int64_t>(nalezene.size()));
+    } else {
+      prikazy.Najdi(r, nalezene);
+      if (jeden) {
+        vystup.Pridej(ZapisBody(nalezene).substr(ZapisBody({}).size()));
+      } else {
+        for (const tBod b : nalezene) vystup.Radek(radek, b);
+      }
+    }
+    if (overit && !neshoda) {
+      kontrola = nalezene;
+      if (const std::optional<tNeshoda> n = PorovnejSeSkenem(poX, r, kontrola))
+        neshoda.emplace(radek, *n);
+    }
+  }
+  if (!vystup.Konec()) return VystupSelhal();
+  if (!overit) return 0;
+  const auto k = static_cast<std::int64_t>(obdelniky.size());
+  if (!neshoda) {
+    Vypis(stderr, QStringLiteral("Ověřeno: shodné s prohledáním všech %1 bodů (%2)")
+                      .arg(prikazy.PocetBodu())
+                      .arg(Obdelniku(k)));
+    return 0;
+  }
+  const auto& [radek, n] = *neshoda;
+  Vypis(stderr, QStringLiteral("rangetree: neshoda s prohledáním všech %1 bodů: obdélník na řádku "
+                               "%2, bod %3,%4 %5.")
+                    .arg(prikazy.PocetBodu())
+                    .arg(radek)
+                    .arg(n.bod.x)
+                    .arg(n.bod.y)
+                    .arg(n.chybi ? QStringLiteral("v odpovědi chybí")
+                                 : QStringLiteral("je v odpovědi navíc")));
+  return neshody;
 }
 
 // QApplication's own options, which it takes out of the arguments before the program reads them
@@ -263,10 +420,8 @@ int BezOkna(tSurove surove, QCommandLineParser& parser, const tVolby& volby) {
                    QCoreApplication::applicationVersion());
   try {
     return Dotaz(parser, volby, meze, surove);
-  } catch (const std::bad_alloc&) {
-    Vypis(stderr, QStringLiteral("rangetree: Out of memory"));
-  } catch (const std::exception& chyba) {
-    Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromUtf8(chyba.what())));
+  } catch (...) {
+    Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromStdString(ZpravaChyby())));
   }
   return selhani;
 }
@@ -278,17 +433,19 @@ std::optional<int> PredOknem(tSurove surove, QCommandLineParser& parser, const t
   int stav = 0;
   if (!Parsuj(parser, BezVolebQt(QCoreApplication::arguments()), stav)) return stav;
   if (parser.isSet(volby.poradi))
-    return SpatnyArgument(QStringLiteral("--order patří jen k --query."));
+    return SpatnyArgument(QStringLiteral("--order patří jen k --query a --queries."));
   const QStringList soubory = parser.positionalArguments();
   if (soubory.size() > 1) return SpatnyArgument(QStringLiteral("Nejvýše jeden soubor bodů."));
   if (soubory.isEmpty()) return std::nullopt;
   try {
-    body = NactiSoubor(NativniCesta(soubory.constFirst(), surove), DostupnaPamet());
-  } catch (const std::bad_alloc&) {
-    Vypis(stderr, QStringLiteral("rangetree: Out of memory"));
-    return selhani;
-  } catch (const std::exception& chyba) {
+    tHlaseni tiche;
+    body = NactiSoubor(NativniCesta(soubory.constFirst(), surove).toStdString(), DostupnaPamet(),
+                       tiche);
+  } catch (const std::invalid_argument& chyba) {
     return SpatnySoubor(chyba);
+  } catch (...) {
+    Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromStdString(ZpravaChyby())));
+    return selhani;
   }
   return std::nullopt;
 }

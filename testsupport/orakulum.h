@@ -2,6 +2,7 @@
 // it, shared by the tree's tests and its fuzz target (which aborts where the tests report).
 #pragma once
 
+#include "uObdelnik.h"
 #include "uSeznam.h"
 
 #include <algorithm>
@@ -28,9 +29,10 @@ inline std::vector<tBod> SeradXY(std::vector<tBod> body) {
 // Every point of `body` inside the closed rectangle, in the order of `body`.
 inline std::vector<tBod> HrubouSilou(const std::vector<tBod>& body, std::int32_t x1,
                                      std::int32_t x2, std::int32_t y1, std::int32_t y2) {
+  const tObdelnik r{x1, x2, y1, y2};
   std::vector<tBod> v;
   for (tBod b : body)
-    if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) v.push_back(b);
+    if (r.Obsahuje(b)) v.push_back(b);
   return v;
 }
 

@@ -1,7 +1,6 @@
 #include "hlavniOkno.h"
 
 #include "pruvodce.h"
-#include "souborBodu.h"
 #include "test.h"
 
 #include <QAction>
@@ -14,8 +13,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QUrl>
-
-#include <stdexcept>
 
 namespace {
 const QStringList filtry = {QStringLiteral("Body (*.csv *.txt)"),
@@ -59,8 +56,11 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   // Made now, hidden, so that it follows every build and query from the start; hidden, it only
   // remembers the last query. A window of its own that never keeps the program running: closing
   // the main window ends the program.
-  prubeh = new TPrubehHledani(*form, this);
+  prubeh = new TPruvodceHledani(form->Prikazy(), this);
   prubeh->setAttribute(Qt::WA_QuitOnClose, false);
+  connect(form, &TForm1::StromPostaven, prubeh, &TPruvodceHledani::PoStavbe);
+  connect(form, &TForm1::Hledano, prubeh, &TPruvodceHledani::PoHledani);
+  connect(prubeh, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
   connect(akcePrubeh, &QAction::triggered, this, [this] {
     prubeh->show();
     prubeh->raise();
@@ -95,36 +95,20 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
 }
 
 bool THlavniOkno::OtevriSoubor(const QString& cesta) {
-  std::vector<tBod> body;
-  // Read and parsed whole before the form's points are touched.
-  if (!form->Proved([&] { body = NactiSoubor(cesta, form->DejRozpocet()); })) return false;
-  return form->NahradBody(body);
+  return form->OtevriSoubor(cesta);
 }
 
 bool THlavniOkno::UlozBody(const QString& cesta) {
-  return form->Proved([&] {
-    const std::vector<tBod> body = form->ZadaneBody();
-    UlozSoubor(cesta, body);
-  });
+  return form->UlozBody(cesta);
 }
 
 bool THlavniOkno::UlozNalezene(const QString& cesta) {
-  return form->Proved([&] {
-    const std::vector<tBod>* body = form->NalezeneBody();
-    if (body == nullptr)
-      throw std::invalid_argument("Zatím nebylo nic nalezeno: nejdřív hledejte (Hledej).");
-    UlozSoubor(cesta, *body);
-  });
+  return form->UlozNalezene(cesta);
 }
 
 bool THlavniOkno::VlozBody() {
-  std::vector<tBod> body;
-  const QString text = QGuiApplication::clipboard()->text();
-  if (!form->Proved([&] {
-        body = CtiText(text.toUtf8(), QStringLiteral("Text ve schránce"), form->DejRozpocet());
-      }))
-    return false;
-  return form->PridejBody(body);
+  return form->VlozText(QGuiApplication::clipboard()->text().toUtf8(),
+                        QStringLiteral("Text ve schránce"));
 }
 
 QString THlavniOkno::VyberKOtevreni() {

@@ -2,9 +2,10 @@
 // and the ways points come in and go out: files, the clipboard, a file dropped onto the window.
 //
 // The design of the client area, its size and every control, stays the form's; this window only
-// adds the menu bar and takes the form's title and fixed frame. The commands here read and write
-// files and hand the points to the form's own small operations, which run in the form's guard:
-// any failure is shown in the form's message box and changes nothing.
+// adds the menu bar and takes the form's title and fixed frame. The menus call the commands (see
+// uPrikazy.h) through the form's small operations, which run in the form's guard and dialog: any
+// failure is shown in the form's message box and changes nothing. It tells the second window of
+// each build and query of the form.
 #pragma once
 
 #include <QMainWindow>
@@ -12,7 +13,7 @@
 
 class QAction;
 class TForm1;
-class TPrubehHledani;
+class TPruvodceHledani;
 
 class THlavniOkno : public QMainWindow {
   Q_OBJECT
@@ -22,7 +23,7 @@ public:
 
   TForm1& Formular() { return *form; }
   // The second window, "Průběh hledání" (one for the main window's life, not modal).
-  TPrubehHledani& Prubeh() { return *prubeh; }
+  TPruvodceHledani& Prubeh() { return *prubeh; }
 
   // The commands without their file dialogs; each true when it succeeded. A failure has been
   // shown in a message box.
@@ -55,5 +56,5 @@ private:
   QString VyberKUlozeni(const QString& nadpis);
 
   TForm1* form;
-  TPrubehHledani* prubeh;
+  TPruvodceHledani* prubeh;
 };

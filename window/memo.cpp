@@ -1,6 +1,6 @@
 #include "memo.h"
 
-#include "pamet.h"
+#include "uPamet.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -75,12 +75,10 @@ void TMemo::Chran(const std::function<void()>& telo) noexcept {
   }
   try {
     telo();
-  } catch (const std::bad_alloc&) {
-    UkazChybu(this, QStringLiteral("Out of memory"));
-  } catch (const std::exception& chyba) {
-    UkazChybu(this, QString::fromUtf8(chyba.what()));
+  } catch (const tZruseno&) {
+    // Cancelled by the user: nothing has changed, and there is nothing to report.
   } catch (...) {
-    UkazChybu(this, QStringLiteral("Neznámá chyba"));
+    UkazChybu(this, QString::fromStdString(ZpravaChyby()));
   }
 }
 
@@ -434,6 +432,11 @@ std::vector<std::pair<int, int>> TMemo::VybraneUseky() const {
 // --- Copying
 
 QString TMemo::VybranyText() const {
+  tHlaseni tiche;
+  return VybranyText(tiche);
+}
+
+QString TMemo::VybranyText(tHlaseni& hlaseni) const {
   const std::vector<std::pair<int, int>> useky = VybraneUseky();
   std::int64_t radku = 0;
   for (const auto& [od, po] : useky) radku += std::int64_t{po} - od + 1;
@@ -442,8 +445,10 @@ QString TMemo::VybranyText() const {
   QString text;
   text.reserve(radku * znakuNaRadek);
   bool prvni = true;
+  tOdpocet odpocet(hlaseni, radku);
   for (const auto& [od, po] : useky) {
     for (int radek = od;; ++radek) {
+      odpocet.Krok();
       if (!prvni) text += u'\n';
       prvni = false;
       text += model()->data(Index(radek), Qt::DisplayRole).toString();
@@ -458,7 +463,9 @@ QString TMemo::VybranyText() const {
 void TMemo::Kopiruj() {
   Chran([this] {
     if (VybraneUseky().empty()) return;
-    const QString text = VybranyText();
+    TDialogPrubehu prubeh(window(), nastaveniPrubehu);
+    prubeh.Etapa(QStringLiteral("Kopíruji řádky…"));
+    const QString text = VybranyText(prubeh);
     QGuiApplication::clipboard()->setText(text);
   });
 }

@@ -23,6 +23,8 @@
 // horizontalOffset() and verticalOffset() are 0 and the offset lives in the scroll bar's rows.
 #pragma once
 
+#include "prubeh.h"
+
 #include <QBasicTimer>
 #include <QListView>
 
@@ -47,6 +49,8 @@ public:
   // window passes its own guard, so that every message of the window comes from one place.
   using tOchrana = std::function<void(const std::function<void()>&)>;
   void NastavOchranu(tOchrana nova);
+  // When a long copy shows its dialog, and how often it reports (see prubeh.h).
+  void NastavPrubeh(const tNastaveniPrubehu& nove) { nastaveniPrubehu = nove; }
 
   // Puts the selected lines on the clipboard, joined by line breaks, in row order. With nothing
   // selected, nothing happens. A text that would not fit in memory is refused through the guard
@@ -55,6 +59,8 @@ public:
   // The selected lines as Kopiruj puts them on the clipboard. Throws std::bad_alloc, before it
   // allocates, when the text would not fit in the budget.
   QString VybranyText() const;
+  // The same, reporting to `hlaseni` as the lines are formed (and so stopped at any report).
+  QString VybranyText(tHlaseni& hlaseni) const;
   // The selected rows as sorted, disjoint, inclusive ranges: as many as the selection has
   // ranges, whatever the rows they span.
   std::vector<std::pair<int, int>> VybraneUseky() const;
@@ -116,6 +122,7 @@ private:
 
   tRozpocetPameti rozpocet;
   tOchrana ochrana;
+  tNastaveniPrubehu nastaveniPrubehu;
   QAction* kopirovat;
   QAction* vybratVse;
 

@@ -5,10 +5,15 @@
 TModelBodu::TModelBodu(QObject* parent) : QAbstractListModel(parent) {}
 
 void TModelBodu::Nastav(std::vector<tBod> nove) {
+  Vymen(std::move(nove));
+}
+
+std::vector<tBod> TModelBodu::Vymen(std::vector<tBod> nove) {
   beginResetModel();
-  body = std::move(nove);
+  std::swap(body, nove);
   vyplneno = true;
   endResetModel();
+  return nove;
 }
 
 tOdhadPameti TModelBodu::OdhadNastaveni(std::int64_t pocet) {

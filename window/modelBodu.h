@@ -20,6 +20,8 @@ public:
 
   // Replaces the lines by those of `body`, in that order.
   void Nastav(std::vector<tBod> body);
+  // The same, handing back the points it showed before (for the caller to release elsewhere).
+  std::vector<tBod> Vymen(std::vector<tBod> body);
   // What showing `pocet` points takes: their snapshot, made while the one it replaces lives.
   static tOdhadPameti OdhadNastaveni(std::int64_t pocet);
 

@@ -22,11 +22,29 @@ void TObrazek::Vymaz() {
 
 void TObrazek::Nakresli(const std::vector<tBod>& body, QRgb barva) {
   ZajistiPlatno();
-  const int sirka = platno.width();
-  const int vyska = platno.height();
+  Kresli(platno, body, barva);
+  update();
+}
+
+void TObrazek::Nakresli(const std::vector<tBod>& body, QRgb barva, bool vymazat,
+                        tHlaseni& hlaseni) {
+  ZajistiPlatno();
+  QImage nove = platno.copy();
+  if (nove.isNull()) throw std::bad_alloc();
+  hlaseni.Vyckej([&] {
+    if (vymazat) nove.fill(Qt::white);
+    Kresli(nove, body, barva);
+  });
+  platno = std::move(nove);
+  update();
+}
+
+void TObrazek::Kresli(QImage& kam, const std::vector<tBod>& body, QRgb barva) {
+  const int sirka = kam.width();
+  const int vyska = kam.height();
   // One detach, then raw rows: the loop below must not touch Qt's copy-on-write machinery.
-  uchar* pixely = platno.bits();
-  const qsizetype radek = platno.bytesPerLine();
+  uchar* pixely = kam.bits();
+  const qsizetype radek = kam.bytesPerLine();
   for (const tBod& bod : body) {
     const auto roh = PixelBodu(bod, sirka, vyska);
     if (!roh) continue;
@@ -34,7 +52,6 @@ void TObrazek::Nakresli(const std::vector<tBod>& body, QRgb barva) {
     auto* dolni = reinterpret_cast<QRgb*>(pixely + (roh->y() + 1) * radek) + roh->x();
     horni[0] = horni[1] = dolni[0] = dolni[1] = barva;
   }
-  update();
 }
 
 void TObrazek::paintEvent(QPaintEvent*) {

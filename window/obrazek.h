@@ -6,6 +6,7 @@
 // take seconds.
 #pragma once
 
+#include "uHlaseni.h"
 #include "uSeznam.h"
 
 #include <QImage>
@@ -24,12 +25,17 @@ public:
   // Draws every point as the square of pixels (2x, 2y) .. (2x + 1, 2y + 1), y growing downwards;
   // a square outside the canvas is left out.
   void Nakresli(const std::vector<tBod>& body, QRgb barva);
+  // The same, `vymazat` clearing the canvas first, with the pixels set through the hook's `Vyckej`
+  // (uHlaseni.h) on a copy of the canvas that replaces it once drawn: tens of millions of points
+  // take a tenth of a second, during which the window keeps its old picture painted.
+  void Nakresli(const std::vector<tBod>& body, QRgb barva, bool vymazat, tHlaseni& hlaseni);
 
 protected:
   void paintEvent(QPaintEvent* udalost) override;
 
 private:
   void ZajistiPlatno();
+  static void Kresli(QImage& kam, const std::vector<tBod>& body, QRgb barva);
 
   QImage platno;
 };

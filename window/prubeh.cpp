@@ -5,6 +5,10 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <thread>
 
 namespace {
 // The bar's range: fine enough that every report moves it.
@@ -66,11 +70,61 @@ private:
 
   QProgressDialog* dialog;
 };
+// The one worker thread of the window's commands: every command's heavy work runs on it, so the
+// program's pools of small objects fill on one thread besides the event thread, and a build, the
+// queries and the release of an old tree meet the same pools every time. It lives as long as the
+// program and ends when the program does.
+class tPracovnik {
+public:
+  static tPracovnik& Jediny() {
+    static tPracovnik pracovnik;
+    return pracovnik;
+  }
+  bool JeToOno() const { return std::this_thread::get_id() == vlakno.get_id(); }
+  // Runs `prace` on the thread; `hotovo` is called there when it has ended.
+  void Spust(std::function<void()> prace) {
+    {
+      std::lock_guard zamek(zamekFronty);
+      fronta.push_back(std::move(prace));
+    }
+    podminka.notify_one();
+  }
+  ~tPracovnik() {
+    {
+      std::lock_guard zamek(zamekFronty);
+      konec = true;
+    }
+    podminka.notify_one();
+    vlakno.join();
+  }
+
+private:
+  tPracovnik() : vlakno([this] { Smycka(); }) {}
+  void Smycka() {
+    for (;;) {
+      std::function<void()> prace;
+      {
+        std::unique_lock zamek(zamekFronty);
+        podminka.wait(zamek, [this] { return konec || !fronta.empty(); });
+        if (fronta.empty()) return;
+        prace = std::move(fronta.front());
+        fronta.pop_front();
+      }
+      prace();
+    }
+  }
+
+  std::mutex zamekFronty;
+  std::condition_variable podminka;
+  std::deque<std::function<void()>> fronta;
+  bool konec = false;
+  std::thread vlakno; // last: it starts once the rest is made
+};
 } // namespace
 
-TPrubeh* TPrubeh::bezici = nullptr;
+TDialogPrubehu* TDialogPrubehu::bezici = nullptr;
 
-TPrubeh::TPrubeh(QWidget* okno_, const tNastaveniPrubehu& nastaveni, int etap_)
+TDialogPrubehu::TDialogPrubehu(QWidget* okno_, const tNastaveniPrubehu& nastaveni, int etap_)
     : okno(okno_), prah(nastaveni.prah), krok(std::max<std::int64_t>(1, nastaveni.krok)),
       etap(std::max(1, etap_)), predchozi(bezici) {
   hodiny.start();
@@ -78,7 +132,7 @@ TPrubeh::TPrubeh(QWidget* okno_, const tNastaveniPrubehu& nastaveni, int etap_)
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-TPrubeh::~TPrubeh() {
+TDialogPrubehu::~TDialogPrubehu() {
   // The dialog goes first, so that the window takes input again once the command is over.
   zadrzVstup.reset();
   delete dialog.data();
@@ -86,26 +140,118 @@ TPrubeh::~TPrubeh() {
   bezici = predchozi;
 }
 
-void TPrubeh::Etapa(const QString& novyPopis) {
+void TDialogPrubehu::Etapy(int pocet) {
+  etap = std::max(1, pocet);
+}
+
+void TDialogPrubehu::Etapa(const QString& novyPopis) {
+  if (tPracovnik::Jediny().JeToOno()) {
+    {
+      std::lock_guard z(zamek);
+      popisPrace = novyPopis;
+      cekaPopis = true;
+    }
+    Hlas(0, 1);
+    return;
+  }
   etapa = std::min(etapa + 1, etap - 1);
   popis = novyPopis;
   if (dialog) dialog->setLabelText(popis);
   Hlas(0, 1);
 }
 
-void TPrubeh::Hlas(std::int64_t hotovo, std::int64_t celkem) {
-  if (!Pokracuj(hotovo, celkem)) throw tZruseno();
-}
-
-bool TPrubeh::Pokracuj(std::int64_t hotovo, std::int64_t celkem) {
+bool TDialogPrubehu::Pokracuj(std::int64_t hotovo, std::int64_t celkem) {
   // A cancelled command handles nothing more: its dialog may be gone already, and the window must
   // not take a click before the command has unwound.
   if (zruseno) return false;
+  if (tPracovnik::Jediny().JeToOno()) {
+    std::unique_lock z(zamek);
+    hotovoPrace = hotovo;
+    celkemPrace = celkem;
+    cekaHlaseni = true;
+    podminka.notify_all();
+    podminka.wait(z, [this] { return !cekaHlaseni; });
+    return !zruseno;
+  }
   Ukaz(hotovo, celkem);
   return !zruseno;
 }
 
-void TPrubeh::Ukaz(std::int64_t hotovo, std::int64_t celkem) {
+void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
+  tPracovnik& pracovnik = tPracovnik::Jediny();
+  if (pracovnik.JeToOno()) {
+    prace();
+    return;
+  }
+  std::exception_ptr chyba;
+  praceSkoncila = false;
+  pracovnik.Spust([&] {
+    try {
+      prace();
+    } catch (...) {
+      chyba = std::current_exception();
+    }
+    std::lock_guard z(zamek);
+    praceSkoncila = true;
+    podminka.notify_all();
+  });
+  // At every report of the work, and every 50 ms of work that does not report, the window's
+  // events are handled and the bar follows the work. Work that reports often enough is never
+  // interrupted by the clock, so a command takes the same turns of the event loop at every run.
+  constexpr std::chrono::milliseconds takt{50};
+  // Nothing that happens here may end this loop before the work does: the work refers to the
+  // caller's frame. A failure of the window's side stops the work and comes out after it.
+  std::exception_ptr chybaOkna;
+  for (;;) {
+    std::int64_t hotovo = 0;
+    std::int64_t celkem = 1;
+    bool hlaseni = false;
+    {
+      std::unique_lock z(zamek);
+      podminka.wait_for(z, takt, [this] { return praceSkoncila || cekaHlaseni; });
+      if (praceSkoncila) break;
+      hotovo = hotovoPrace;
+      celkem = celkemPrace;
+      hlaseni = cekaHlaseni;
+      PrevezmiEtapu();
+    }
+    try {
+      if (!zruseno) {
+        Ukaz(hotovo, celkem);
+      } else if (!hlaseni) {
+        // Cancelled, and the work has not seen it yet: it stops at its next report. Until then
+        // the window is still painted, but takes no input.
+        if (dialog && dialog->labelText() != QStringLiteral("Ruším…"))
+          dialog->setLabelText(QStringLiteral("Ruším…"));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      }
+    } catch (...) {
+      if (!chybaOkna) chybaOkna = std::current_exception();
+      zruseno = true;
+    }
+    if (hlaseni) {
+      std::lock_guard z(zamek);
+      cekaHlaseni = false;
+      podminka.notify_all();
+    }
+  }
+  {
+    std::lock_guard z(zamek);
+    PrevezmiEtapu();
+  }
+  if (chyba) std::rethrow_exception(chyba);
+  if (chybaOkna) std::rethrow_exception(chybaOkna);
+}
+
+void TDialogPrubehu::PrevezmiEtapu() {
+  if (!cekaPopis) return;
+  cekaPopis = false;
+  etapa = std::min(etapa + 1, etap - 1);
+  popis = popisPrace;
+  if (dialog) dialog->setLabelText(popis);
+}
+
+void TDialogPrubehu::Ukaz(std::int64_t hotovo, std::int64_t celkem) {
   if (!dialog) {
     // Nothing keeps the user's input from the window yet: paint and timers only, the input waits.
     // A close request that came meanwhile is handled before any dialog shows.
@@ -120,7 +266,7 @@ void TPrubeh::Ukaz(std::int64_t hotovo, std::int64_t celkem) {
   QCoreApplication::processEvents();
 }
 
-void TPrubeh::UkazDialog() {
+void TDialogPrubehu::UkazDialog() {
   auto* novy = new QProgressDialog(popis, QStringLiteral("Zrušit"), 0, dilku, okno);
   novy->setWindowTitle(okno != nullptr ? okno->windowTitle() : QString());
   // It is shown here, after the wait; its own timing would only delay it further.
@@ -137,47 +283,4 @@ void TPrubeh::UkazDialog() {
   dialog->show();
   // The user can now point at "Zrušit": the arrow with the busy sign.
   QApplication::changeOverrideCursor(Qt::BusyCursor);
-}
-
-std::vector<tBod> Snimek(const tSeznam& seznam, TPrubeh& prubeh) {
-  std::vector<tBod> body;
-  const std::int64_t celkem = seznam.DejPocet();
-  body.reserve(static_cast<std::size_t>(celkem));
-  const std::int64_t krok = prubeh.Krok();
-  std::int64_t doHlaseni = krok;
-  for (const tBod bod : seznam) {
-    body.push_back(bod);
-    if (--doHlaseni == 0) {
-      prubeh.Hlas(static_cast<std::int64_t>(body.size()), celkem);
-      doHlaseni = krok;
-    }
-  }
-  return body;
-}
-
-std::uint64_t tPoradiPrvku::Bajty(std::int64_t pocet) {
-  return pocet > 0 ? static_cast<std::uint64_t>(pocet) * sizeof(tPrvek*) : 0;
-}
-
-tPoradiPrvku::tPoradiPrvku(tSeznam& seznam_, TPrubeh* prubeh) : seznam(seznam_) {
-  const std::int64_t celkem = seznam.DejPocet();
-  prvky.reserve(static_cast<std::size_t>(celkem));
-  const std::int64_t krok = prubeh != nullptr ? prubeh->Krok() : celkem + 1;
-  std::int64_t doHlaseni = krok;
-  for (auto it = seznam.begin(); it != seznam.end(); ++it) {
-    prvky.push_back(seznam.Prvek(it));
-    if (--doHlaseni == 0) {
-      prubeh->Hlas(static_cast<std::int64_t>(prvky.size()), celkem);
-      doHlaseni = krok;
-    }
-  }
-  // Nothing to put back until the order is complete: the list has not been touched.
-}
-
-tPoradiPrvku::~tPoradiPrvku() {
-  if (potvrzeno) return;
-  // Re-linking all of them is the one way that does not depend on how the list was left: links
-  // are overwritten, and no more elements are added than the list held before.
-  seznam.Vynuluj();
-  for (tPrvek* prvek : prvky) seznam.PridejPrvek(prvek);
 }

@@ -76,8 +76,7 @@ tOvereni tOverovac::Over(const tSeznam& vsechny, tDotaz d, const std::vector<tBo
   ocekavane.clear();
   for (const tBod b : vsechny) {
     ++o.vsech;
-    if (d.x1 <= b.x && b.x <= d.x2 && d.y1 <= b.y && b.y <= d.y2)
-      ocekavane.push_back(KlicPoradi(b, podleY));
+    if (d.Obsahuje(b)) ocekavane.push_back(KlicPoradi(b, podleY));
   }
   dane.clear();
   dane.reserve(nalezene.size());
@@ -196,7 +195,7 @@ public:
     k.role = r;
     k.bodu = n.strom->DejSeznam().DejPocet();
     if (const auto i = prispevek.find(&n); i != prispevek.end()) {
-      const tPrispevek& p = zaznam->prispevky[static_cast<std::size_t>(i->second)];
+      const tPrispevekHledani& p = zaznam->prispevky[static_cast<std::size_t>(i->second)];
       k.prispevek = i->second;
       k.odX = p.odX;
       k.doX = p.doX;
@@ -257,7 +256,7 @@ tRadky RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional
                       const std::vector<tBod>& zobrazene, std::size_t nejvice) {
   tRadky v;
   if (i >= zaznam.prispevky.size()) return v;
-  const tPrispevek& p = zaznam.prispevky[i];
+  const tPrispevekHledani& p = zaznam.prispevky[i];
   if (!poradi) {
     // Unsorted, the found list is the answer itself: the contribution's rows follow those of the
     // contributions before it.

@@ -8,23 +8,19 @@
 #pragma once
 
 #include "u2Strom.h"
+#include "uObdelnik.h"
 #include "uSeznam.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-struct tDotaz {
-  std::int32_t x1 = 0;
-  std::int32_t x2 = 0;
-  std::int32_t y1 = 0;
-  std::int32_t y2 = 0;
-};
+using tDotaz = tObdelnik;
 
 // A node whose secondary tree was asked: the x-range below it and how many points it gave.
 // `od` is the index of its first point in the answer (the rows of the found list when it is not
 // sorted again); its points are the `pocet` that follow.
-struct tPrispevek {
+struct tPrispevekHledani {
   const t2Uzel* uzel = nullptr;
   std::int32_t odX = 0;
   std::int32_t doX = 0;
@@ -45,10 +41,10 @@ public:
   const t2Uzel* Rozdeleni() const { return sestup.empty() ? nullptr : sestup.back(); }
   std::int64_t Celkem() const { return celkem; }
 
-  std::vector<const t2Uzel*> sestup;     // root .. split node
-  std::vector<const t2Uzel*> levaCesta;  // towards x1, its end leaf last
-  std::vector<const t2Uzel*> pravaCesta; // towards x2, its end leaf last
-  std::vector<tPrispevek> prispevky;     // in answer order
+  std::vector<const t2Uzel*> sestup;        // root .. split node
+  std::vector<const t2Uzel*> levaCesta;     // towards x1, its end leaf last
+  std::vector<const t2Uzel*> pravaCesta;    // towards x2, its end leaf last
+  std::vector<tPrispevekHledani> prispevky; // in answer order
 
 private:
   std::int64_t celkem = 0;

@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -56,7 +58,7 @@ public:
 
 private:
   void Otoc() {
-    if (TPrubeh::Bezici() == nullptr) return;
+    if (TDialogPrubehu::Bezici() == nullptr) return;
     ++behem;
     const QCursor* kurzor = QApplication::overrideCursor();
     kurzory << (kurzor != nullptr ? static_cast<int>(kurzor->shape()) : -1);
@@ -99,7 +101,13 @@ enum tPrikaz : int {
   pridejNahodne = 4,
   vytvorStrom = 7,
   hledej = 8,
+  // The menus' commands, through the form.
+  otevri = 10,
+  vloz = 11,
 };
+
+// A point file for "Otevřít body" and the same points as a text for "Vložit body".
+const QByteArray textBodu = "x,y\n3,4\n0,0\n8,8\n50,60\n1,1\n2,2\n9,9\n";
 } // namespace
 
 Q_DECLARE_METATYPE(tPrikaz)
@@ -109,6 +117,7 @@ class TestPrubehu : public QObject, public testy::tOvladac {
 
 private:
   TForm1* okno = nullptr;
+  QTemporaryDir soubor;
 
   // Fails the test, saying `kde`, where the window shows other than `cekane`.
   void Porovnej(const tStav& cekane, const QString& kde) const {
@@ -163,6 +172,8 @@ private:
     case hledej:
       Meze(10, 60, 0, 50);
       break;
+    default:
+      break;
     }
     switch (prikaz) {
     case pridejBod:
@@ -179,6 +190,12 @@ private:
       break;
     case hledej:
       Klikni("Button8");
+      break;
+    case otevri:
+      okno->OtevriSoubor(soubor.filePath(QStringLiteral("body.csv")));
+      break;
+    case vloz:
+      okno->VlozText(textBodu, QStringLiteral("Text"));
       break;
     }
     // Back to what the query of everything in `Priprav` reads.
@@ -202,11 +219,17 @@ private:
     QTest::newRow("Přidej náhodné") << pridejNahodne;
     QTest::newRow("Vytvoř strom") << vytvorStrom;
     QTest::newRow("Hledej") << hledej;
+    QTest::newRow("Otevřít body") << otevri;
+    QTest::newRow("Vložit body") << vloz;
   }
 
 private slots:
   // The window closes in some tests; the test program goes on.
-  void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+  void initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFile f(soubor.filePath(QStringLiteral("body.csv")));
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(textBodu) == textBodu.size());
+  }
   void cleanup() { Zrus(okno); }
 
   // A cancel at any turn of any command leaves the window as it was: the memos, the counts, the

@@ -1,6 +1,6 @@
 #include "pruvodce.h"
 
-#include "test.h"
+#include "uPrikazy.h"
 #include "zobrazeni.h"
 
 #include <QFormLayout>
@@ -223,7 +223,7 @@ void TMapaHledani::NastavDotaz(const tZaznamHledani* zaznam, std::optional<tDota
   dotaz = novy;
   pasy.clear();
   if (zaznam != nullptr)
-    for (const tPrispevek& p : zaznam->prispevky) pasy.push_back({p.odX, p.doX});
+    for (const tPrispevekHledani& p : zaznam->prispevky) pasy.push_back({p.odX, p.doX});
   obrazNalezenych = dotaz ? Body(nalezene, qRgb(220, 0, 0)) : QImage();
   vybrany = -1;
   update();
@@ -260,7 +260,8 @@ void TMapaHledani::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // The window.
 
-TPrubehHledani::TPrubehHledani(TForm1& form, QWidget* parent) : QWidget(parent), form(form) {
+TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
+    : QWidget(parent), stav(stav_) {
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("Průběh hledání"));
 
@@ -313,25 +314,19 @@ TPrubehHledani::TPrubehHledani(TForm1& form, QWidget* parent) : QWidget(parent),
   for (QLabel* l : {popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
   resize(1000, 680);
 
-  connect(&form, &TForm1::StromPostaven, this, &TPrubehHledani::PoStavbe);
-  connect(&form, &TForm1::Hledano, this, &TPrubehHledani::PoHledani);
-  connect(seznam, &QListWidget::currentRowChanged, this, &TPrubehHledani::PrispevekVybran);
+  connect(seznam, &QListWidget::currentRowChanged, this, &TPruvodceHledani::PrispevekVybran);
   connect(kresba, &TKresbaStromu::PrispevekKliknut, seznam,
           [this](int prispevek) { seznam->setCurrentRow(prispevek); });
   Obnov();
 }
 
-template <class Telo> void TPrubehHledani::Chran(Telo&& telo) noexcept {
+template <class Telo> void TPruvodceHledani::Chran(Telo&& telo) noexcept {
   QString chyba;
   try {
     telo();
     return;
-  } catch (const std::bad_alloc&) {
-    chyba = QStringLiteral("Out of memory");
-  } catch (const std::exception& e) {
-    chyba = QString::fromUtf8(e.what());
   } catch (...) {
-    chyba = QStringLiteral("Neznámá chyba");
+    chyba = QString::fromStdString(ZpravaChyby());
   }
   try {
     // What was shown no longer matches; the next build or query starts it afresh.
@@ -345,7 +340,7 @@ template <class Telo> void TPrubehHledani::Chran(Telo&& telo) noexcept {
   }
 }
 
-void TPrubehHledani::PoStavbe() {
+void TPruvodceHledani::PoStavbe() {
   // The record points into the old tree: it goes now, shown or not.
   dotaz.reset();
   zaznam = tZaznamHledani{};
@@ -356,28 +351,26 @@ void TPrubehHledani::PoStavbe() {
   if (isVisible()) Chran([this] { Obnov(); });
 }
 
-void TPrubehHledani::PoHledani(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2) {
-  // Called while the form has just sorted and shown the found points: its choice now is the
-  // order they are shown in.
-  dotaz = tDotaz{x1, x2, y1, y2};
-  poradiDotazu = form.ZvolenePoradi();
+void TPruvodceHledani::PoHledani() {
+  dotaz = stav.Dotaz();
+  poradiDotazu = stav.PoradiNalezenych();
   aktualni = false;
   if (isVisible()) Chran([this] { ObnovDotaz(); });
 }
 
-void TPrubehHledani::showEvent(QShowEvent* udalost) {
+void TPruvodceHledani::showEvent(QShowEvent* udalost) {
   QWidget::showEvent(udalost);
   if (!aktualni) Chran([this] { Obnov(); });
 }
 
-void TPrubehHledani::Obnov() {
+void TPruvodceHledani::Obnov() {
   ObnovStrom();
   ObnovDotaz();
 }
 
-void TPrubehHledani::ObnovStrom() {
+void TPruvodceHledani::ObnovStrom() {
   if (stromZmeren) return;
-  const t2Strom* strom = form.DejStrom();
+  const t2Strom* strom = stav.Strom();
   udaje = strom != nullptr ? Zmer(*strom) : tUdajeStromu{};
   const t2Uzel* koren = strom != nullptr ? strom->DejKoren() : nullptr;
   mapa->NastavBody(koren != nullptr ? &koren->strom->DejSeznam() : nullptr, udaje);
@@ -395,9 +388,9 @@ void TPrubehHledani::ObnovStrom() {
   stromZmeren = true;
 }
 
-void TPrubehHledani::ObnovDotaz() {
+void TPruvodceHledani::ObnovDotaz() {
   ObnovStrom();
-  const t2Strom* strom = form.DejStrom();
+  const t2Strom* strom = stav.Strom();
   seznam->clear();
   popisVyberu->clear();
   zaznam = tZaznamHledani{};
@@ -454,7 +447,7 @@ void TPrubehHledani::ObnovDotaz() {
                                                 : QStringLiteral("color: red"));
 
   for (std::size_t i = 0; i < zaznam.prispevky.size(); ++i) {
-    const tPrispevek& p = zaznam.prispevky[i];
+    const tPrispevekHledani& p = zaznam.prispevky[i];
     seznam->addItem(QStringLiteral("%1.  %2%3  →  %4")
                         .arg(i + 1)
                         .arg(RozsahX(p.odX, p.doX))
@@ -464,7 +457,7 @@ void TPrubehHledani::ObnovDotaz() {
   aktualni = true;
 }
 
-QString TPrubehHledani::TextOvereni(const tOvereni& o) {
+QString TPruvodceHledani::TextOvereni(const tOvereni& o) {
   if (o.Shodne())
     return QStringLiteral("Ověřeno: shodné s prohledáním všech %1 bodů").arg(Cislo(o.vsech));
   QString text = QStringLiteral("Neshoda s prohledáním všech %1 bodů (nalezeno %2, má být %3)")
@@ -474,7 +467,7 @@ QString TPrubehHledani::TextOvereni(const tOvereni& o) {
   return text;
 }
 
-void TPrubehHledani::PrispevekVybran(int radek) {
+void TPruvodceHledani::PrispevekVybran(int radek) {
   Chran([&] {
     kresba->Zvyrazni(radek);
     mapa->Zvyrazni(radek);
@@ -488,9 +481,9 @@ void TPrubehHledani::PrispevekVybran(int radek) {
       popisVyberu->clear();
       return;
     }
-    // The found list must be the one this record describes; a search the form refused or a
-    // list opened since leaves nothing to select.
-    const std::vector<tBod>* zobrazene = form.NalezeneBody();
+    // The found list must be the one this record describes; a search refused since leaves
+    // nothing to select.
+    const std::vector<tBod>* zobrazene = stav.Nalezene();
     if (zobrazene == nullptr || static_cast<std::int64_t>(zobrazene->size()) != zaznam.Celkem()) {
       popisVyberu->setText(QStringLiteral("Nalezené body v okně neodpovídají tomuto hledání."));
       return;
@@ -500,7 +493,7 @@ void TPrubehHledani::PrispevekVybran(int radek) {
     constexpr std::size_t nejviceUseku = 5000;
     const tRadky radky = RadkyPrispevku(zaznam, static_cast<std::size_t>(radek), poradiDotazu,
                                         *zobrazene, nejviceUseku);
-    form.VyberNalezene(radky.useky);
+    emit VyberNalezene(radky.useky);
     QString text = QStringLiteral("V nalezených vybráno %1 řádků").arg(Cislo(radky.radku));
     if (poradiDotazu)
       text += *poradiDotazu == podleX

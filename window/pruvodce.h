@@ -7,9 +7,11 @@
 // point and draws the points, the rectangle and each contribution's x-range in a small picture
 // of its own. Selecting a contribution selects its points in the found list of the test window.
 //
-// It never changes the form, its lists or its tree. While it is hidden it only remembers the last
-// query (no tracing, no check); it catches up when it is shown. Its record points into the form's
-// tree and is dropped whenever a new tree replaces it.
+// It reads the program's state (uPrikazy.h), never changes it, and is told of each build and
+// query by the main window; selecting rows in the test window's found list it asks for with a
+// signal. While it is hidden it only remembers the last query (no tracing, no check); it catches
+// up when it is shown. Its record points into the state's tree and is dropped whenever a new tree
+// replaces it.
 #pragma once
 
 #include "prubehDotazu.h"
@@ -23,7 +25,7 @@
 class QLabel;
 class QListWidget;
 class QScrollArea;
-class TForm1;
+class tPrikazy;
 
 // The drawing of the primary tree, laid out by Rozvrhni; its size follows the layout, so it sits
 // in a scroll area.
@@ -100,12 +102,16 @@ private:
   int vybrany = -1;
 };
 
-class TPrubehHledani : public QWidget {
+class TPruvodceHledani : public QWidget {
   Q_OBJECT
 
 public:
-  // Follows `form`'s builds and queries from now on.
-  explicit TPrubehHledani(TForm1& form, QWidget* parent = nullptr);
+  // Shows what `stav` holds; PoStavbe and PoHledani tell it that it changed.
+  explicit TPruvodceHledani(const tPrikazy& stav, QWidget* parent = nullptr);
+
+  // A build replaced the tree; a query filled the found points.
+  void PoStavbe();
+  void PoHledani();
 
   // Everything shown, computed again from the form's tree and the last query.
   void Obnov();
@@ -124,21 +130,23 @@ public:
 protected:
   void showEvent(QShowEvent* udalost) override;
 
+signals:
+  // The rows [od, do) of every run of the found list are to be selected (and nothing else).
+  void VyberNalezene(const std::vector<std::pair<std::int64_t, std::int64_t>>& useky);
+
 private:
-  void PoStavbe();
-  void PoHledani(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
   void PrispevekVybran(int radek);
   // Runs `telo` and shows any exception it throws in a message box of this window.
   template <class Telo> void Chran(Telo&& telo) noexcept;
   void ObnovStrom();
   void ObnovDotaz();
 
-  TForm1& form;
+  const tPrikazy& stav;
   bool aktualni = false;    // what is shown matches the form's tree and the last query
   bool stromZmeren = false; // `udaje` and the picture's points are of the current tree
   tUdajeStromu udaje;
   std::optional<tDotaz> dotaz;
-  std::optional<tPoradi> poradiDotazu; // how the form sorted the found points of `dotaz`
+  std::optional<tPoradi> poradiDotazu; // how the found points of `dotaz` were sorted
   tZaznamHledani zaznam;
   std::vector<tBod> nalezene;
   std::optional<tOvereni> overeni;

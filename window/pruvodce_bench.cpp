@@ -29,7 +29,15 @@ template <class T = QWidget> T* Prvek(TForm1& okno, const char* jmeno) {
 
 struct tOkna {
   std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-  std::unique_ptr<TPrubehHledani> prubeh = std::make_unique<TPrubehHledani>(*form);
+  std::unique_ptr<TPruvodceHledani> prubeh = Sleduj(*form);
+
+  // The main window's connections: the second window told of each build and query.
+  static std::unique_ptr<TPruvodceHledani> Sleduj(TForm1& form) {
+    auto pruvodce = std::make_unique<TPruvodceHledani>(form.Prikazy());
+    QObject::connect(&form, &TForm1::StromPostaven, pruvodce.get(), &TPruvodceHledani::PoStavbe);
+    QObject::connect(&form, &TForm1::Hledano, pruvodce.get(), &TPruvodceHledani::PoHledani);
+    return pruvodce;
+  }
 };
 
 // A million points: the window's own random ones (0..99, so 100 distinct x), or a million

@@ -82,7 +82,7 @@ private:
   THlavniOkno* okno = nullptr;
 
   TForm1& Form() { return okno->Formular(); }
-  TPrubehHledani& Prubeh() { return okno->Prubeh(); }
+  TPruvodceHledani& Prubeh() { return okno->Prubeh(); }
   void Postav(const std::vector<tBod>& body) {
     QVERIFY(Form().NahradBody(body));
     Klikni("Button7");
@@ -119,7 +119,7 @@ private:
     std::vector<tBod> poradi;          // the contributions' points in turn
     std::vector<std::int32_t> pokryto; // the leaves' x the contributions cover
     for (std::size_t i = 0; i < z.prispevky.size(); ++i) {
-      const tPrispevek& p = z.prispevky[i];
+      const tPrispevekHledani& p = z.prispevky[i];
       // Hangs off a walk (or ends one), lies wholly inside the x-range, and gave exactly its
       // points in the y-interval, in (y, x) order.
       QVERIFY(cesty.count(p.uzel) == 1 || cesty.count(rodic.at(p.uzel)) == 1);
@@ -186,7 +186,7 @@ private slots:
     QVERIFY(!Prubeh().isVisible());
     Otevri();
     Otevri();
-    QCOMPARE(okno->findChildren<TPrubehHledani*>().size(), 1);
+    QCOMPARE(okno->findChildren<TPruvodceHledani*>().size(), 1);
     QVERIFY(Prubeh().isWindow());
     QVERIFY(!Prubeh().isModal());
     QCOMPARE(Prubeh().windowTitle(), QStringLiteral("Průběh hledání"));
@@ -251,7 +251,7 @@ private slots:
     const std::vector<tBod>& memo = *Form().NalezeneBody();
     QVERIFY(z.prispevky.size() >= 3);
     for (std::size_t i = 0; i < z.prispevky.size(); ++i) {
-      const tPrispevek& p = z.prispevky[i];
+      const tPrispevekHledani& p = z.prispevky[i];
       Prubeh().SeznamPrispevku().setCurrentRow(static_cast<int>(i));
       const std::vector<int> radky = VybraneRadky();
       std::vector<int> cekane;
@@ -466,7 +466,7 @@ private slots:
     // The verdict the table expects, never the one the check itself gives.
     const bool shodne = !chybi && !navic;
     QCOMPARE(o.Shodne(), shodne);
-    const QString text = TPrubehHledani::TextOvereni(o);
+    const QString text = TPruvodceHledani::TextOvereni(o);
     if (shodne) {
       QCOMPARE(text, QStringLiteral("Ověřeno: shodné s prohledáním všech 8 bodů"));
     } else {

@@ -2,25 +2,17 @@
 
 #include "memo.h"
 #include "modelBodu.h"
-#include "nahodne.h"
-#include "pamet.h"
-#include "pametOkna.h"
 #include "pole.h"
 #include "prubeh.h"
+#include "uPamet.h"
 #include "ui_test.h"
 
 #include <QCloseEvent>
 #include <QItemSelection>
 #include <QMessageBox>
 
-#include <algorithm>
 #include <chrono>
-#include <exception>
 #include <iterator>
-#include <limits>
-#include <new>
-#include <optional>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -28,26 +20,11 @@ namespace {
 constexpr QRgb modra = qRgb(0, 0, 255);
 constexpr QRgb cervena = qRgb(255, 0, 0);
 
-// A new list of `body`, in that order, reporting to `prubeh` every `Krok` of them.
-std::unique_ptr<tSeznam> NovySeznam(const std::vector<tBod>& body, TPrubeh& prubeh) {
-  auto seznam = std::make_unique<tSeznam>();
-  const auto celkem = static_cast<std::int64_t>(body.size());
-  const std::int64_t krok = prubeh.Krok();
-  std::int64_t doHlaseni = krok;
-  for (const tBod bod : body) {
-    seznam->Pridej(bod);
-    if (--doHlaseni == 0) {
-      prubeh.Hlas(seznam->DejPocet(), celkem);
-      doHlaseni = krok;
-    }
-  }
-  return seznam;
-}
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), model1(new TModelBodu(this)),
-      model2(new TModelBodu(this)), rozpocet([] { return DostupnaPamet(); }) {
+      model2(new TModelBodu(this)) {
   ui->setupUi(this);
   UkazujZacatek(*ui->Edit1);
   // The layout was drawn for a narrow 8-point face; the common desktop faces are wider, so the
@@ -64,10 +41,12 @@ TForm1::TForm1(QWidget* parent)
 
   ui->Memo1->setModel(model1);
   ui->Memo2->setModel(model2);
-  // A copy from a memo is a command of the window: the same memory budget, the same messages.
+  // A copy from a memo is a command of the window: the same memory budget, the same messages,
+  // the same dialog.
   for (TMemo* memo : {ui->Memo1, ui->Memo2}) {
-    memo->NastavRozpocetPameti([this] { return rozpocet(); });
+    memo->NastavRozpocetPameti([this] { return prikazy.Rozpocet(); });
     memo->NastavOchranu([this](const std::function<void()>& telo) { Chran(telo); });
+    memo->NastavPrubeh(nastaveniPrubehu);
   }
 
   connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -84,15 +63,16 @@ TForm1::~TForm1() {
 }
 
 void TForm1::NastavRozpocetPameti(tRozpocetPameti novy) {
-  rozpocet = std::move(novy);
+  prikazy.NastavRozpocet(novy ? std::move(novy) : tRozpocetPameti([] { return DostupnaPamet(); }));
 }
 
 void TForm1::NastavPrubeh(const tNastaveniPrubehu& nove) {
   nastaveniPrubehu = nove;
+  for (TMemo* memo : {ui->Memo1, ui->Memo2}) memo->NastavPrubeh(nove);
 }
 
 void TForm1::closeEvent(QCloseEvent* udalost) {
-  if (TPrubeh* bezici = TPrubeh::Bezici()) {
+  if (TDialogPrubehu* bezici = TDialogPrubehu::Bezici()) {
     // Not under the command's feet: it stops at its next report, leaving everything as it was,
     // and the guard closes the window once it has unwound.
     bezici->Zrus();
@@ -106,19 +86,15 @@ void TForm1::closeEvent(QCloseEvent* udalost) {
 template <class Telo> void TForm1::Chran(Telo&& telo) noexcept {
   // Commands run one at a time. While one runs, its dialog keeps the user's clicks away; a call
   // from code that still comes (a timer, a second window) is not started.
-  if (TPrubeh::Bezici() != nullptr) return;
+  if (TDialogPrubehu::Bezici() != nullptr) return;
   try {
     telo();
   } catch (const tZruseno&) {
     // Cancelled by the user: nothing has changed, and there is nothing to report.
   } catch (const t2Zruseno&) {
     // The same, for a tree's build stopped through its report.
-  } catch (const std::bad_alloc&) {
-    UkazChybu(QStringLiteral("Out of memory"));
-  } catch (const std::exception& chyba) {
-    UkazChybu(QString::fromUtf8(chyba.what()));
   } catch (...) {
-    UkazChybu(QStringLiteral("Neznámá chyba"));
+    UkazChybu(QString::fromStdString(ZpravaChyby()));
   }
   if (zavritPoPrikazu) {
     zavritPoPrikazu = false;
@@ -135,112 +111,62 @@ void TForm1::UkazChybu(const QString& text) noexcept {
 }
 
 void TForm1::FormCreate() {
-  seznamBodu = std::make_unique<tSeznam>();
+  prikazy.Vytvor();
 }
 
 void TForm1::FormDestroy() {
-  strom2D.reset();
-  seznamBodu.reset();
+  prikazy.Zrus();
 }
 
 void TForm1::Button1Click() {
   Chran([this] {
-    TPrubeh prubeh(this, nastaveniPrubehu, 1);
+    TDialogPrubehu prubeh(this, nastaveniPrubehu);
     const tBod bod{ui->SpinEditX->Hodnota(), ui->SpinEditY->Hodnota()};
-    // The display's copy is taken before the point is added: a cancel leaves the list as it was.
-    prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
-    std::vector<tBod> body = Snimek(*seznamBodu, prubeh);
-    body.push_back(bod);
-    seznamBodu->Pridej(bod);
-    Ukaz(*seznamBodu, zadane, std::move(body));
+    Ukaz(zadane, prikazy.PridejBod(bod, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
   });
 }
 
 void TForm1::Button3Click() {
   Chran([this] {
-    TPrubeh prubeh(this, nastaveniPrubehu, 2);
-    // The sort cannot be stopped half-way; should the display's copy after it be cancelled, the
-    // points go back to the order they had.
-    prubeh.Etapa(QStringLiteral("Řadím zadané body…"));
-    const bool radit = ZvolenePoradi().has_value();
-    const std::int32_t pocet = seznamBodu->DejPocet();
-    OverPamet(OdhadSerazeni(pocet) + (radit ? tPoradiPrvku::Bajty(pocet) : 0), rozpocet());
-    std::optional<tPoradiPrvku> puvodni;
-    if (radit) puvodni.emplace(*seznamBodu, &prubeh);
-    SeradPodleVolby(*seznamBodu);
-    prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
-    std::vector<tBod> body = Snimek(*seznamBodu, prubeh);
-    if (puvodni) puvodni->Potvrd();
-    Ukaz(*seznamBodu, zadane, std::move(body));
+    TDialogPrubehu prubeh(this, nastaveniPrubehu);
+    prikazy.poradi = ZvolenePoradi();
+    Ukaz(zadane, prikazy.Serad(prubeh), &prubeh);
   });
 }
 
 void TForm1::Button4Click() {
   Chran([this] {
-    TPrubeh prubeh(this, nastaveniPrubehu, 2);
+    TDialogPrubehu prubeh(this, nastaveniPrubehu);
     // A new seed at every click, so that every click gives other points.
-    std::mt19937 nahoda(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
-    // The count is read and checked, and the memory it needs, before the entered points are
-    // touched: a typo or an impossible count leaves them, and their display, as they were.
+    const auto seme =
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // The count is read and checked before the entered points are touched: a typo or an
+    // impossible count leaves them, and their display, as they were.
     const std::int32_t pocet = CtiPocet(ui->Edit1->text(), ui->Edit1->locale());
-    OverPamet(OdhadNahodnych(pocet), rozpocet());
-
-    // The new list is complete before it replaces the old one, so a failure or a cancel on the
-    // way leaves the old points in place.
-    // Appended in the order the sort would give them, the elements lie in memory in the order
-    // the list is walked, and every later walk over a million of them reads memory in sequence
-    // instead of jumping at every element. The list's own sort would find them in order and
-    // change nothing (equal points are alike), so it is not run: over 50 million points it
-    // would hold the window for seconds without a report.
-    prubeh.Etapa(QStringLiteral("Losuji náhodné body…"));
-    std::vector<tBod> body = NahodneBody(
-        pocet, nahoda, ZvolenePoradi(),
-        [&prubeh](std::int64_t hotovo, std::int64_t celkem) { prubeh.Hlas(hotovo, celkem); },
-        prubeh.Krok());
-    prubeh.Etapa(QStringLiteral("Ukládám body do seznamu…"));
-    auto nove = NovySeznam(body, prubeh);
-    seznamBodu = std::move(nove);
-
-    // The drawn points are the display's copy of the new list.
-    Ukaz(*seznamBodu, zadane, std::move(body));
+    prikazy.poradi = ZvolenePoradi();
+    Ukaz(zadane, prikazy.NahodneBody(pocet, seme, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
+    prikazy.Uklid(prubeh);
   });
 }
 
 void TForm1::Button7Click() {
   Chran([this] {
-    TPrubeh prubeh(this, nastaveniPrubehu, 1);
-    prubeh.Etapa(QStringLiteral("Vytvářím strom…"));
-    // The build sorts the entered points in place; their order is kept to be put back should the
-    // build stop, so that a cancel or a failure leaves them as they were.
-    const std::uint64_t poradi = tPoradiPrvku::Bajty(seznamBodu->DejPocet());
-    OverPamet(poradi, rozpocet());
-    OverStrom(*seznamBodu, rozpocet() - poradi);
-    tPoradiPrvku puvodni(*seznamBodu, &prubeh);
-    // The old tree answers until the new one is complete; "Hledej" is enabled only once there
-    // is a tree to ask.
-    t2Stavba stavba;
-    stavba.prubeh = [&prubeh](std::int64_t hotovo, std::int64_t celkem) {
-      return prubeh.Pokracuj(hotovo, celkem);
-    };
-    auto novy = std::make_unique<t2Strom>(*seznamBodu, stavba);
-    prubeh.Hlas(1, 1); // the last chance to cancel, before the new tree replaces the old
-    puvodni.Potvrd();
-    strom2D = std::move(novy);
+    TDialogPrubehu prubeh(this, nastaveniPrubehu);
+    prikazy.Postav(prubeh);
+    // "Hledej" is enabled only once there is a tree to ask.
     ui->Button8->setEnabled(true);
     emit StromPostaven();
+    prikazy.Uklid(prubeh); // the old tree, once nobody reads it
   });
 }
 
 void TForm1::Button8Click() {
   Chran([this] {
-    const std::int32_t x1 = ui->MinX->Hodnota();
-    const std::int32_t x2 = ui->MaxX->Hodnota();
-    const std::int32_t y1 = ui->MinY->Hodnota();
-    const std::int32_t y2 = ui->MaxY->Hodnota();
-    if (x1 > x2 || y1 > y2) {
+    const tObdelnik r{ui->MinX->Hodnota(), ui->MaxX->Hodnota(), ui->MinY->Hodnota(),
+                      ui->MaxY->Hodnota()};
+    if (r.JeObraceny()) {
       QMessageBox::information(this, windowTitle(),
                                QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez "
                                               "(Min) je větší než horní mez (Max).\n"
@@ -250,23 +176,13 @@ void TForm1::Button8Click() {
     }
     // The button is enabled only once there is a tree; should it ever be pressed before, there
     // is nothing to ask.
-    if (!strom2D) return;
-    OverPamet(OdhadHledani(*strom2D, seznamBodu->DejPocet()), rozpocet());
-    TPrubeh prubeh(this, nastaveniPrubehu, 4);
-    // Both displays are gathered first and shown at the end, so that a cancel on the way leaves
-    // the memos, the counts and the picture as they were. The query and the sort of what it
-    // found cannot be stopped half-way; a cancel is seen between the steps.
-    prubeh.Etapa(QStringLiteral("Zobrazuji zadané body…"));
-    std::vector<tBod> zadaneBody = Snimek(*seznamBodu, prubeh);
-    prubeh.Etapa(QStringLiteral("Hledám body…"));
-    const std::unique_ptr<tSeznam> vysledek = strom2D->Hledej(x1, x2, y1, y2);
-    prubeh.Etapa(QStringLiteral("Řadím nalezené body…"));
-    SeradPodleVolby(*vysledek);
-    prubeh.Etapa(QStringLiteral("Zobrazuji nalezené body…"));
-    std::vector<tBod> nalezeneBody = Snimek(*vysledek, prubeh);
-    Ukaz(*seznamBodu, zadane, std::move(zadaneBody));
-    Ukaz(*vysledek, nalezene, std::move(nalezeneBody));
-    emit Hledano(x1, x2, y1, y2);
+    if (prikazy.Strom() == nullptr) return;
+    TDialogPrubehu prubeh(this, nastaveniPrubehu);
+    prikazy.poradi = ZvolenePoradi();
+    tPrikazy::tOdpoved odpoved = prikazy.Hledej(r, prubeh);
+    Ukaz(zadane, std::move(odpoved.zadane), &prubeh);
+    Ukaz(nalezene, std::move(odpoved.nalezene), &prubeh);
+    emit Hledano(r.x1, r.x2, r.y1, r.y2);
   });
 }
 
@@ -279,69 +195,90 @@ bool TForm1::Proved(const std::function<void()>& prikaz) {
   return hotovo;
 }
 
-// Both build the new points in a list of their own first: only once every point is in it does it
-// take the place of the entered points (or join them, in constant time), so a failure on the way
-// leaves them as they were.
-bool TForm1::NahradBody(const std::vector<tBod>& body) {
+bool TForm1::ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz) {
   return Proved([&] {
-    OverPamet(OdhadNahodnych(static_cast<std::int64_t>(body.size())), rozpocet());
-    auto nove = std::make_unique<tSeznam>();
-    for (const tBod bod : body) nove->Pridej(bod);
-    seznamBodu = std::move(nove);
-    Zobraz(*seznamBodu, zadane);
+    TDialogPrubehu prubeh(this, nastaveniPrubehu);
+    prikaz(prubeh);
+  });
+}
+
+bool TForm1::NahradBody(const std::vector<tBod>& body) {
+  return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
+    Ukaz(zadane, prikazy.Nahrad(body, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
+    prikazy.Uklid(prubeh);
   });
 }
 
 bool TForm1::PridejBody(const std::vector<tBod>& body) {
-  return Proved([&] {
-    if (body.size() >
-        static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - seznamBodu->DejPocet()))
-      tSeznam::PrilisMnoho();
-    OverPamet(OdhadNahodnych(static_cast<std::int64_t>(body.size()) + seznamBodu->DejPocet()),
-              rozpocet());
-    tSeznam nove;
-    for (const tBod bod : body) nove.Pridej(bod);
-    seznamBodu->Pripoj(&nove);
-    Zobraz(*seznamBodu, zadane);
+  return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
+    Ukaz(zadane, prikazy.Pripoj(body, prubeh), &prubeh);
     ui->Button7->setEnabled(true);
   });
 }
 
+bool TForm1::OtevriSoubor(const QString& cesta) {
+  return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
+    Ukaz(zadane, prikazy.Otevri(cesta.toStdString(), prubeh), &prubeh);
+    ui->Button7->setEnabled(true);
+    prikazy.Uklid(prubeh);
+  });
+}
+
+bool TForm1::VlozText(const QByteArray& text, const QString& zdroj) {
+  return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
+    Ukaz(zadane,
+         prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                      zdroj.toStdString(), prubeh),
+         &prubeh);
+    ui->Button7->setEnabled(true);
+  });
+}
+
+bool TForm1::UlozBody(const QString& cesta) {
+  return ProvedSPrubehem(
+      [&](TDialogPrubehu& prubeh) { prikazy.UlozBody(cesta.toStdString(), prubeh); });
+}
+
+bool TForm1::UlozNalezene(const QString& cesta) {
+  return ProvedSPrubehem(
+      [&](TDialogPrubehu& prubeh) { prikazy.UlozNalezene(cesta.toStdString(), prubeh); });
+}
+
 std::vector<tBod> TForm1::ZadaneBody() const {
-  return {seznamBodu->begin(), seznamBodu->end()};
+  return {prikazy.Body().begin(), prikazy.Body().end()};
 }
 
 const std::vector<tBod>* TForm1::NalezeneBody() const {
   return model2->JeVyplneno() ? &model2->Body() : nullptr;
 }
 
-void TForm1::Zobraz(tSeznam& seznam, tRezim rezim) {
+void TForm1::Zobraz(const tSeznam& seznam, tRezim rezim) {
   // The snapshot is the only step that allocates in proportion to the list; taken first, a
   // failure leaves the display as it was.
-  Ukaz(seznam, rezim, std::vector<tBod>(seznam.begin(), seznam.end()));
+  Ukaz(rezim, std::vector<tBod>(seznam.begin(), seznam.end()));
 }
 
-void TForm1::Ukaz(tSeznam& seznam, tRezim rezim, std::vector<tBod> body) {
-  // The display is defined as a walk with the list's cursor, which it leaves on the last element.
-  if (!seznam.JePrazdny()) seznam.NastavAktualni(seznam.Prvek(std::prev(seznam.end())));
+void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh) {
   const bool zadaneBody = rezim == zadane;
   TModelBodu& memo = zadaneBody ? *model1 : *model2;
   QLabel& pocet = zadaneBody ? *ui->Label1 : *ui->Label12;
-  if (zadaneBody) VymazObrazek();
-  pocet.setText(QString::number(seznam.DejPocet()));
+  const QRgb barva = zadaneBody ? modra : cervena;
+  if (prubeh != nullptr) {
+    ui->Image1->Nakresli(body, barva, zadaneBody, *prubeh);
+  } else {
+    if (zadaneBody) VymazObrazek();
+    ui->Image1->Nakresli(body, barva);
+  }
+  pocet.setText(QString::number(body.size()));
   pocet.adjustSize(); // the label grows with its count, as the caption of an auto-sized label
-  ui->Image1->Nakresli(body, zadaneBody ? modra : cervena);
-  memo.Nastav(std::move(body));
+  std::vector<tBod> stare = memo.Vymen(std::move(body));
+  if (prubeh != nullptr && stare.size() > (std::size_t{1} << 20))
+    prubeh->Vyckej([&stare] { std::vector<tBod>().swap(stare); });
 }
 
 void TForm1::VymazObrazek() {
   ui->Image1->Vymaz();
-}
-
-void TForm1::SeradPodleVolby(tSeznam& seznam) {
-  const std::optional<tPoradi> poradi = ZvolenePoradi();
-  if (!seznam.JePrazdny() && poradi) seznam.Serad(*poradi); // "neřadit": the order stays
 }
 
 void TForm1::VyberNalezene(const std::vector<std::pair<std::int64_t, std::int64_t>>& useky) {

@@ -1,13 +1,14 @@
 // The test window: enter or generate points, build the two-dimensional tree over them and query
 // it with a rectangle.
 //
-// The window owns its state: the entered points `seznamBodu` (from `FormCreate` to
-// `FormDestroy`) and the last tree built, `strom2D` (none until "Vytvoř strom"). A tree is a
-// snapshot: it keeps answering over the points it was built from until the next build replaces
-// it. Every handler runs its body inside one guard that turns any exception into a message box
-// with its text, so a failure ends the command, never the program, and no exception unwinds
-// through Qt. Commands whose memory grows with the input check up front that it fits
-// (see pamet.h) and change nothing when it does not.
+// The window's state and its commands are the commands unit's (uPrikazy.h): the entered points
+// `seznamBodu` (from `FormCreate` to `FormDestroy`), the last tree built `strom2D` (none until
+// "Vytvoř strom"), the found points and their order. The handlers read the controls, call the
+// command and show what it returns; the menus around the form call the same commands through the
+// form's small operations below. Every handler runs its body inside one guard that turns any
+// exception into a message box with its text (ZpravaChyby), so a failure ends the command, never
+// the program, and no exception unwinds through Qt. Commands whose memory grows with the input
+// check up front that it fits and change nothing when it does not.
 //
 // Every command shows the busy cursor; one that runs long shows a dialog with its progress and
 // the button "Zrušit", which keeps the user's input from the window meanwhile (see prubeh.h). A
@@ -18,6 +19,7 @@
 
 #include "prubeh.h"
 #include "u2Strom.h"
+#include "uPrikazy.h"
 #include "uSeznam.h"
 
 #include <QWidget>
@@ -65,11 +67,9 @@ public:
     zadane = 0,   // the entered points: Memo1, Label1, blue, on a cleared picture
     nalezene = 1, // found points: Memo2, Label12, red, over what is drawn
   };
-  // Leaves the list's cursor on its last element.
-  void Zobraz(tSeznam& seznam, tRezim rezim);
+  // Shows the points of `seznam` in list order.
+  void Zobraz(const tSeznam& seznam, tRezim rezim);
   void VymazObrazek();
-  // Sorts by the choice of RadioGroup1: (x, y), (y, x), or not at all.
-  void SeradPodleVolby(tSeznam& seznam);
 
   // For the menus, the clipboard and the command line around the form.
   //
@@ -77,7 +77,9 @@ public:
   // True when it ran to its end.
   bool Proved(const std::function<void()>& prikaz);
   // Bytes the commands may still allocate, as NastavRozpocetPameti set it.
-  std::uint64_t DejRozpocet() const { return rozpocet(); }
+  std::uint64_t DejRozpocet() const { return prikazy.Rozpocet(); }
+  // The commands and the state they work on; the second window reads the state.
+  const tPrikazy& Prikazy() const { return prikazy; }
   // The entered points become `body`, in that order (no sort): shown as the entered points, and
   // "Vytvoř strom" enabled. The tree stays the snapshot it is. Runs inside the guard; a failure
   // changes nothing. True when done.
@@ -85,6 +87,13 @@ public:
   // Appends `body` to the entered points as "Pridej Bod" appends one, shows them and enables
   // "Vytvoř strom". Runs inside the guard; a failure changes nothing. True when done.
   bool PridejBody(const std::vector<tBod>& body);
+  // The menus' commands, with the form's dialog, guard and displays: the entered points become
+  // the file's; the points of `text` (from `zdroj`) appended; the entered and the found points
+  // saved. True when done; a failure has been shown and changed nothing.
+  bool OtevriSoubor(const QString& cesta);
+  bool VlozText(const QByteArray& text, const QString& zdroj);
+  bool UlozBody(const QString& cesta);
+  bool UlozNalezene(const QString& cesta);
   // The entered points in list order.
   std::vector<tBod> ZadaneBody() const;
   // The found points in the order Memo2 shows them; null while no search has filled Memo2.
@@ -93,7 +102,7 @@ public:
   // For the window that shows how the tree answered.
   //
   // The last tree built, null before the first.
-  const t2Strom* DejStrom() const { return strom2D.get(); }
+  const t2Strom* DejStrom() const { return prikazy.Strom(); }
   // The order chosen in RadioGroup1; none for "neřadit".
   std::optional<tPoradi> ZvolenePoradi() const;
   // Selects the rows [od, do) of every run in Memo2 (and nothing else), and shows the first.
@@ -104,23 +113,24 @@ signals:
   void StromPostaven();
   // At the end of a "Hledej" that asked the tree and showed what it found.
   void Hledano(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
+
 protected:
   void closeEvent(QCloseEvent* udalost) override;
 
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
-  // Shows the points `body` of `seznam` as `Zobraz` does, once they are copied: nothing it does
-  // can be cancelled.
-  void Ukaz(tSeznam& seznam, tRezim rezim, std::vector<tBod> body);
+  // Shows `body` as `Zobraz` does, once they are copied: nothing it does can be cancelled. With
+  // a dialog, the picture is drawn and the old display released on its worker thread.
+  void Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh = nullptr);
+  // Runs a command of the menus with a dialog of its own inside the guard.
+  bool ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz);
   void UkazChybu(const QString& text) noexcept;
 
   std::unique_ptr<Ui::TForm1> ui;
   TModelBodu* model1;
   TModelBodu* model2;
-  tRozpocetPameti rozpocet;
   tNastaveniPrubehu nastaveniPrubehu;
   bool zavritPoPrikazu = false; // a close request came during a command
 
-  std::unique_ptr<tSeznam> seznamBodu;
-  std::unique_ptr<t2Strom> strom2D;
+  tPrikazy prikazy;
 };

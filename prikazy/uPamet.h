@@ -7,8 +7,6 @@
 // std::bad_alloc before anything has changed. The estimates err on the generous side.
 #pragma once
 
-#include "uSeznam.h"
-
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -37,15 +35,6 @@ struct tZdrojePameti {
 std::uint64_t DostupnaPamet(const tZdrojePameti& zdroje);
 // The same for this process on this system, with its own resource limits.
 std::uint64_t DostupnaPamet();
-
-// Bytes that "Přidej náhodné" needs for `pocet` points: the drawn points, the list elements, the
-// sort's array of element references and the memo's snapshots.
-std::uint64_t OdhadNahodnych(std::int64_t pocet);
-
-// Bytes that opening a point file (or a pasted text) of `bajty` bytes needs: the text itself and,
-// for as many points as a text of that size can hold, the parsed points and what "Přidej
-// náhodné" needs for as many.
-std::uint64_t OdhadOtevreni(std::uint64_t bajty);
 
 // Throws std::bad_alloc when `potreba` exceeds `rozpocet`.
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);

@@ -1,6 +1,4 @@
-#include "pamet.h"
-
-#include "uSoubor.h"
+#include "uPamet.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,11 +9,6 @@
 #include <sys/resource.h>
 
 namespace {
-// What one heap block of a small object costs, allocator overhead included.
-constexpr std::uint64_t prvekBajty = 32; // tPrvek: two links and a point
-constexpr std::uint64_t odkazBajty = 8;  // an element reference in the sort's array
-constexpr std::uint64_t snimekBajty = 8; // a point in a memo's snapshot
-
 // The value of "klic:  123456 kB" in a /proc file such as meminfo or status, in bytes.
 std::uint64_t HodnotaKB(const std::string& soubor, const std::string& klic) {
   std::ifstream vstup(soubor);
@@ -127,21 +120,6 @@ std::uint64_t DostupnaPamet() {
   zdroje.limitAS = Limit(RLIMIT_AS);
   zdroje.limitDat = Limit(RLIMIT_DATA);
   return DostupnaPamet(zdroje);
-}
-
-std::uint64_t OdhadNahodnych(std::int64_t pocet) {
-  if (pocet <= 0) return 0;
-  // The drawn points, the new list, the sort's array, the new snapshot and the old one it
-  // replaces.
-  return static_cast<std::uint64_t>(pocet) * (prvekBajty + odkazBajty + 3 * snimekBajty);
-}
-
-std::uint64_t OdhadOtevreni(std::uint64_t bajty) {
-  const std::uint64_t body = NejviceBodu(bajty);
-  constexpr std::uint64_t naBod = snimekBajty + prvekBajty + odkazBajty + 3 * snimekBajty;
-  // A size near the top of the 64-bit range would wrap the product; no such file fits anyway.
-  if (body > (bezLimitu - bajty) / naBod) return bezLimitu;
-  return bajty + body * naBod;
 }
 
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet) {

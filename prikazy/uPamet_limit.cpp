@@ -1,7 +1,7 @@
 // Run under `prlimit --as=N` (argument "as N") or `prlimit --data=N` ("data N"): the room that
 // DostupnaPamet reports must fit under the limit this process really runs with, and the limit
 // must be real (an allocation past it fails), or the check proves nothing.
-#include "pamet.h"
+#include "uPamet.h"
 
 #include <cstdint>
 #include <cstdio>

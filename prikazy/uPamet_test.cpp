@@ -1,6 +1,6 @@
 // Where the room for new work is read from: MemAvailable, both versions of control groups and
 // the resource limits, each given as files under a stand-in for / and limits passed in.
-#include "pamet.h"
+#include "uPamet.h"
 
 #include <gtest/gtest.h>
 

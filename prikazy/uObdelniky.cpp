@@ -1,0 +1,128 @@
+#include "uObdelniky.h"
+
+#include "uSoubor.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <string>
+#include <utility>
+
+namespace {
+constexpr std::string_view znackaPoradi = "\xEF\xBB\xBF";
+
+// The line as an error shows it: at most an error's sample of it, control characters as '?'.
+std::string Ukazka(std::string_view radek) {
+  std::string text(radek.substr(0, tChybaSouboru::nejdelsiUkazka));
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  if (radek.size() > tChybaSouboru::nejdelsiUkazka) text += "…";
+  return text;
+}
+
+[[noreturn]] void Chyba(std::int64_t cislo, std::string_view radek, const std::string& proc) {
+  std::string ukazka = Ukazka(radek);
+  const std::string zprava = "Řádek " + std::to_string(cislo) + " („" + ukazka + "“) " + proc;
+  throw tChybaSouboru(cislo, std::move(ukazka), zprava);
+}
+
+bool JeMezera(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The line cut into its fields at commas, semicolons or runs of spaces; false when a separator
+// stands at either end or two stand together.
+bool Pole(std::string_view radek, std::vector<std::string_view>& pole) {
+  pole.clear();
+  std::size_t i = 0;
+  const auto Mezery = [&] {
+    while (i < radek.size() && JeMezera(radek[i])) ++i;
+  };
+  Mezery();
+  while (i < radek.size()) {
+    const std::size_t od = i;
+    while (i < radek.size() && !JeMezera(radek[i]) && radek[i] != ',' && radek[i] != ';') ++i;
+    if (i == od) return false;
+    pole.push_back(radek.substr(od, i - od));
+    Mezery();
+    if (i < radek.size() && (radek[i] == ',' || radek[i] == ';')) {
+      ++i;
+      Mezery();
+      if (i == radek.size()) return false;
+    }
+  }
+  return true;
+}
+
+bool JeHlavicka(const std::vector<std::string_view>& pole) {
+  static constexpr std::string_view jmena[] = {"x1", "x2", "y1", "y2"};
+  if (pole.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (pole[i].size() != 2 || (pole[i][0] | 0x20) != jmena[i][0] || pole[i][1] != jmena[i][1])
+      return false;
+  return true;
+}
+
+// 0: read; 1: not a number; 2: out of range.
+int Cislo(std::string_view text, std::int32_t& hodnota) {
+  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
+  const auto [za, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
+  if (chyba == std::errc::result_out_of_range) return 2;
+  return chyba == std::errc() && za == text.data() + text.size() ? 0 : 1;
+}
+} // namespace
+
+std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text) {
+  if (text.starts_with(znackaPoradi)) text.remove_prefix(znackaPoradi.size());
+  std::vector<tRadekObdelniku> obdelniky;
+  std::vector<std::string_view> pole;
+  bool smiHlavicku = true;
+  std::int64_t cislo = 0;
+  while (!text.empty()) {
+    ++cislo;
+    const std::size_t konec = text.find('\n');
+    std::string_view radek = text.substr(0, konec);
+    text.remove_prefix(konec == std::string_view::npos ? text.size() : konec + 1);
+    if (radek.ends_with('\r')) radek.remove_suffix(1);
+    if (radek.find_first_not_of(" \t") == std::string_view::npos) continue; // blank
+    const bool dobre = Pole(radek, pole);
+    if (std::exchange(smiHlavicku, false) && dobre && JeHlavicka(pole)) continue;
+    if (!dobre || pole.size() != 4)
+      Chyba(cislo, radek,
+            "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
+    std::int32_t m[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int stav = Cislo(pole[i], m[i]);
+      if (stav == 2)
+        Chyba(cislo, radek,
+              "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.");
+      if (stav != 0)
+        Chyba(cislo, radek,
+              "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
+    }
+    const tObdelnik r{m[0], m[1], m[2], m[3]};
+    if (r.JeObraceny())
+      Chyba(cislo, radek, "je chybně zadaný interval: dolní mez je větší než horní.");
+    obdelniky.push_back({cislo, r});
+  }
+  return obdelniky;
+}
+
+std::optional<tNeshoda> PorovnejSeSkenem(const std::vector<tBod>& poX, tObdelnik r,
+                                         std::vector<tBod>& odpoved) {
+  const auto PodleX = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
+  std::sort(odpoved.begin(), odpoved.end(), PodleX);
+  auto i = std::lower_bound(poX.begin(), poX.end(), tBod{r.x1, INT32_MIN}, PodleX);
+  auto j = odpoved.begin();
+  for (;; ++i) {
+    while (i != poX.end() && i->x <= r.x2 && !r.Obsahuje(*i)) ++i;
+    const bool konecSkenu = i == poX.end() || i->x > r.x2;
+    if (konecSkenu) {
+      if (j == odpoved.end()) return std::nullopt;
+      return tNeshoda{*j, false};
+    }
+    if (j == odpoved.end() || PodleX(*i, *j)) return tNeshoda{*i, true};
+    if (PodleX(*j, *i)) return tNeshoda{*j, false};
+    ++j;
+  }
+}

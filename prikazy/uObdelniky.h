@@ -1,0 +1,40 @@
+// Rectangle files for the command line's many queries: one rectangle a line, "x1,x2,y1,y2".
+//
+// Read as leniently as point files (uSoubor.h): an optional UTF-8 byte-order mark; an optional
+// header "x1,x2,y1,y2" (any of the separators below, either case) as the first line that is not
+// blank; then one rectangle a line, its four values separated by commas, semicolons, spaces or
+// tabs; spaces around values and blank lines ignored; lines end in LF or CRLF, the last one may
+// end without either. A value is a decimal integer with an optional sign in the 32-bit range.
+// A rectangle whose lower bound exceeds its upper one (uObdelnik.h) is an error too.
+//
+// Anything else is a tChybaSouboru naming the line (counted from 1) and its text; the reader reads
+// the whole text before it returns, so no query is answered over half a file.
+#pragma once
+
+#include "uObdelnik.h"
+#include "uSeznam.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+struct tRadekObdelniku {
+  std::int64_t radek; // its line in the text, from 1
+  tObdelnik obdelnik;
+  friend bool operator==(const tRadekObdelniku&, const tRadekObdelniku&) = default;
+};
+
+std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text);
+
+// An answer compared with a scan: the first point the answer lacks or holds once too often.
+struct tNeshoda {
+  tBod bod;
+  bool chybi; // in the rectangle, missing from the answer; else in the answer, not (so often) in it
+};
+
+// Points of `poX` (sorted by (x, y)) inside `r`, compared as a multiset with `odpoved` (any
+// order; it is sorted here). Scans the points whose x is inside the rectangle: every point of
+// `poX` that could be inside it.
+std::optional<tNeshoda> PorovnejSeSkenem(const std::vector<tBod>& poX, tObdelnik r,
+                                         std::vector<tBod>& odpoved);

@@ -1,0 +1,101 @@
+// Rectangle files: what is read, which line an error names; the check against a scan.
+#include "uObdelniky.h"
+
+#include "uSoubor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+struct tDobry {
+  const char* nazev;
+  std::string text;
+  std::vector<tRadekObdelniku> ocekavano;
+};
+
+class Prectene : public testing::TestWithParam<tDobry> {};
+TEST_P(Prectene, Obdelniky) {
+  EXPECT_TRUE(CtiObdelniky(GetParam().text) == GetParam().ocekavano);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Soubory, Prectene,
+    testing::Values(
+        tDobry{"prazdny", "", {}},
+        tDobry{"hlavicka", "x1,x2,y1,y2\n0,10,5,20\n", {{2, {0, 10, 5, 20}}}},
+        tDobry{"hlavickaVelka", "\xEF\xBB\xBFX1;X2;Y1;Y2\r\n-5;5;-5;5\r\n", {{2, {-5, 5, -5, 5}}}},
+        tDobry{"bezHlavicky",
+               "1 2 3 4\n\n  +5 ,\t6,7 ,8  \n9,9,9,9",
+               {{1, {1, 2, 3, 4}}, {3, {5, 6, 7, 8}}, {4, {9, 9, 9, 9}}}},
+        tDobry{"krajniMeze",
+               "-2147483648,2147483647,-2147483648,2147483647\n",
+               {{1, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}}}}),
+    [](const auto& info) { return info.param.nazev; });
+
+struct tSpatny {
+  const char* nazev;
+  std::string text;
+  std::int64_t radek;
+};
+class Odmitnute : public testing::TestWithParam<tSpatny> {};
+TEST_P(Odmitnute, JmenujiRadek) {
+  try {
+    CtiObdelniky(GetParam().text);
+    FAIL() << "read";
+  } catch (const tChybaSouboru& chyba) {
+    EXPECT_EQ(chyba.Radek(), GetParam().radek) << chyba.what();
+    EXPECT_NE(std::string(chyba.what()).find("Řádek " + std::to_string(GetParam().radek)),
+              std::string::npos);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Soubory, Odmitnute,
+                         testing::Values(tSpatny{"triHodnoty", "0,1,2\n", 1},
+                                         tSpatny{"petHodnot", "x1,x2,y1,y2\n0,1,2,3,4\n", 2},
+                                         tSpatny{"obraceny", "0,10,0,10\n\n5,4,0,1\n", 3},
+                                         tSpatny{"obracenyY", "0,1,9,8\n", 1},
+                                         tSpatny{"mimoRozsah", "0,2147483648,0,1\n", 1},
+                                         tSpatny{"pismeno", "0,1,a,2\n", 1},
+                                         tSpatny{"hlavickaPozde", "0,1,0,1\nx1,x2,y1,y2\n", 2},
+                                         tSpatny{"oddelovacNaKonci", "0,1,0,1,\n", 1},
+                                         tSpatny{"dvaOddelovace", "0,,1,0,1\n", 1}),
+                         [](const auto& info) { return info.param.nazev; });
+
+// On random points and rectangles, an answer made by a scan agrees; one with a point taken out
+// or put in twice is caught, and the point named.
+TEST(PorovnejSeSkenem, NajdeKazdouOdchylku) {
+  std::mt19937 nahoda(11);
+  std::uniform_int_distribution<std::int32_t> c(0, 40);
+  std::vector<tBod> body(2000);
+  for (tBod& b : body) b = {c(nahoda), c(nahoda)};
+  std::vector<tBod> poX = body;
+  std::sort(poX.begin(), poX.end(), [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; });
+  for (int i = 0; i < 200; ++i) {
+    tObdelnik r{c(nahoda), 0, c(nahoda), 0};
+    r.x2 = r.x1 + c(nahoda) / 4;
+    r.y2 = r.y1 + c(nahoda) / 4;
+    std::vector<tBod> odpoved;
+    for (const tBod b : body)
+      if (r.Obsahuje(b)) odpoved.push_back(b);
+    std::shuffle(odpoved.begin(), odpoved.end(), nahoda);
+    std::vector<tBod> kopie = odpoved;
+    EXPECT_FALSE(PorovnejSeSkenem(poX, r, kopie));
+    if (odpoved.empty()) continue;
+    kopie = odpoved;
+    const tBod vzaty = kopie.back();
+    kopie.pop_back();
+    auto n = PorovnejSeSkenem(poX, r, kopie);
+    ASSERT_TRUE(n);
+    EXPECT_TRUE(n->chybi);
+    EXPECT_EQ(n->bod, vzaty);
+    kopie = odpoved;
+    kopie.push_back(odpoved.front());
+    n = PorovnejSeSkenem(poX, r, kopie);
+    ASSERT_TRUE(n);
+    EXPECT_FALSE(n->chybi);
+    EXPECT_EQ(n->bod, odpoved.front());
+  }
+}
+} // namespace

@@ -1,0 +1,132 @@
+// The program's commands and the state they work on, without a window: the form's handlers, the
+// main window's menus, the second window and the command line all go through here, so each
+// command is written once.
+//
+// The state is the test window's: the entered points `seznamBodu` (from `Vytvor` to `Zrus`), the
+// last tree built `strom2D` (none until the first build), the points the last query found and
+// the order chosen for them. A tree is a snapshot: it keeps answering over the points it was
+// built from until the next build replaces it.
+//
+// Every command that allocates in proportion to its input first checks that it fits in the
+// memory budget, on the estimates of the structures it makes (the list's, the trees', a vector's
+// storage), and throws std::bad_alloc before it changes anything when it does not. Every command
+// reports to the tHlaseni it is given and can be stopped at any report; what it makes replaces
+// the old only after its last report, so a failed, refused or stopped command leaves the state
+// as it was. Heavy work that cannot report runs through the hook's `Vyckej`, which only prepares;
+// the state changes on the caller's thread.
+//
+// Each command returns what the window shows afterwards (a snapshot of the points), so that a
+// caller never walks the list itself.
+#pragma once
+
+#include "u2Strom.h"
+#include "uHlaseni.h"
+#include "uObdelnik.h"
+#include "uSeznam.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class tPrikazy {
+public:
+  // Where the commands learn how many bytes they may still allocate; by default the system's
+  // available memory (uPamet.h), read at every command.
+  using tRozpocet = std::function<std::uint64_t()>;
+
+  tPrikazy();
+  ~tPrikazy();
+  tPrikazy(const tPrikazy&) = delete;
+  tPrikazy& operator=(const tPrikazy&) = delete;
+
+  void NastavRozpocet(tRozpocet novy);
+  std::uint64_t Rozpocet() const { return rozpocet(); }
+
+  // FormCreate and FormDestroy: an empty list of entered points; nothing at all.
+  void Vytvor();
+  void Zrus();
+
+  // --- The state
+  const tSeznam& Body() const { return *seznamBodu; }
+  std::int32_t PocetBodu() const { return seznamBodu ? seznamBodu->DejPocet() : 0; }
+  // The last tree built, null before the first.
+  const t2Strom* Strom() const { return strom2D.get(); }
+  // The points of the last query, in the order they were sorted into; null before any query.
+  const std::vector<tBod>* Nalezene() const { return nalezene ? &*nalezene : nullptr; }
+  std::optional<tObdelnik> Dotaz() const { return dotaz; }
+  // The order the last query's points were sorted in; none for "neřadit".
+  std::optional<tPoradi> PoradiNalezenych() const { return poradiNalezenych; }
+  // The order chosen for the next sort and query: (x, y), (y, x), or none.
+  std::optional<tPoradi> poradi = podleX;
+
+  // --- The commands
+  // "Pridej Bod": appends `bod` to the entered points. Returns their display.
+  std::vector<tBod> PridejBod(tBod bod, tHlaseni& hlaseni);
+  // "Přidej náhodné": the entered points become `pocet` random points (x and y in 0..99) drawn
+  // from `seme`, in the chosen order. Returns their display.
+  std::vector<tBod> NahodneBody(std::int32_t pocet, std::uint32_t seme, tHlaseni& hlaseni);
+  // "seřaď": sorts the entered points in the chosen order. Returns their display.
+  std::vector<tBod> Serad(tHlaseni& hlaseni);
+  // "Vytvoř strom": a new tree over the entered points (which it sorts by (x, y)).
+  void Postav(tHlaseni& hlaseni);
+  // "Hledej": asks the tree for `r` and sorts what it found in the chosen order. Throws
+  // std::invalid_argument for an inverted rectangle and std::logic_error before any tree.
+  struct tOdpoved {
+    std::vector<tBod> zadane;   // the entered points' display, shown again
+    std::vector<tBod> nalezene; // the found points' display
+  };
+  tOdpoved Hledej(tObdelnik r, tHlaseni& hlaseni);
+  // The entered points become `body`, in that order (opening a file). Returns their display.
+  std::vector<tBod> Nahrad(std::vector<tBod> body, tHlaseni& hlaseni);
+  // `body` appended to the entered points (pasting). Returns their display.
+  std::vector<tBod> Pripoj(std::vector<tBod> body, tHlaseni& hlaseni);
+  // Opening a point file, and pasting a text whose origin `zdroj` names it in its errors.
+  std::vector<tBod> Otevri(const std::string& cesta, tHlaseni& hlaseni);
+  std::vector<tBod> Vloz(std::string_view text, const std::string& zdroj, tHlaseni& hlaseni);
+  // Saving the entered points in list order, and the found points in the order found. The
+  // latter throws std::invalid_argument before any query.
+  void UlozBody(const std::string& cesta, tHlaseni& hlaseni) const;
+  void UlozNalezene(const std::string& cesta, tHlaseni& hlaseni) const;
+  // Releases what the last command replaced (the old tree, the old list) through the hook's
+  // `Vyckej`, so that a window does not stop while tens of millions of elements go. Called once
+  // everyone who read the old tree has been told of the new one.
+  void Uklid(tHlaseni& hlaseni);
+
+  // The query's pipeline, shared by "Hledej" and the command line: the tree's answer for `r`
+  // (not inverted) sorted in the chosen order, in `kam` (emptied first, its storage kept). Needs a
+  // tree; changes nothing.
+  void Najdi(tObdelnik r, std::vector<tBod>& kam) const;
+
+private:
+  tRozpocet rozpocet;
+  std::unique_ptr<tSeznam> seznamBodu;
+  std::unique_ptr<t2Strom> strom2D;
+  std::optional<std::vector<tBod>> nalezene;
+  std::optional<tObdelnik> dotaz;
+  std::optional<tPoradi> poradiNalezenych;
+  // Replaced by the last command, released by Uklid.
+  std::unique_ptr<t2Strom> staryStrom;
+  std::unique_ptr<tSeznam> staryBody;
+};
+
+// --- Pieces of the commands, for the command line's many queries over one tree
+
+// Bytes a query over `strom` needs at most beside the tree: its answer of up to every point.
+std::uint64_t OdhadOdpovedi(const t2Strom& strom);
+// Throws std::bad_alloc unless a tree over `seznam` fits in `rozpocet` bytes: first the scratch
+// memory that the estimate itself may take, then the tree's estimate.
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet);
+// `body` sorted in the order `poradi` ((x, y) or (y, x)); none leaves them as they are.
+void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi);
+// The same, reporting to `hlaseni` after every block sorted and every merge, so that a sort of
+// tens of millions can be stopped (the points are then in some order of theirs). Takes a buffer
+// as large as `body` (OdhadRazeniBodu).
+void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi, tHlaseni& hlaseni);
+tOdhadPameti OdhadRazeniBodu(std::int64_t pocet);
+// The display of `pocet` points: a snapshot of them.
+tOdhadPameti OdhadZobrazeni(std::int64_t pocet);

@@ -1,0 +1,289 @@
+// The commands without a window: every query against a scan of the points the tree was built
+// from, and every command stopped at each of its reports leaves the state as it was.
+#include "uPrikazy.h"
+
+#include "uSoubor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+// Stops the command at its `kdy`-th report (never for 0) and counts the reports.
+class tZastavPri : public tHlaseni {
+public:
+  explicit tZastavPri(int kdy_) : kdy(kdy_) {}
+  bool Pokracuj(std::int64_t, std::int64_t) override { return ++hlaseni != kdy; }
+  std::int64_t Krok() const override { return 3; }
+  int hlaseni = 0;
+
+private:
+  int kdy;
+};
+
+std::vector<tBod> Vse(const tSeznam& s) {
+  return {s.begin(), s.end()};
+}
+
+std::vector<tBod> Sken(const std::vector<tBod>& body, tObdelnik r, std::optional<tPoradi> p) {
+  std::vector<tBod> v;
+  std::copy_if(body.begin(), body.end(), std::back_inserter(v),
+               [r](tBod b) { return r.Obsahuje(b); });
+  SeradBody(v, p ? p : std::optional(podleY)); // as a multiset when unsorted
+  return v;
+}
+
+// What a command may change.
+struct tSnimek {
+  std::vector<tBod> body;
+  const t2Strom* strom;
+  std::optional<std::vector<tBod>> nalezene;
+  bool operator==(const tSnimek&) const = default;
+};
+tSnimek Stav(const tPrikazy& p) {
+  return {Vse(p.Body()), p.Strom(), p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt};
+}
+
+std::string Docasny(const std::string& jmeno) {
+  // A folder of the running test's own, emptied at its first use.
+  const auto slozka = std::filesystem::temp_directory_path() /
+                      ("prikazy_test_" + std::to_string(::getpid()) + "_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name());
+  static std::string posledni;
+  if (posledni != slozka.string()) std::filesystem::remove_all(slozka);
+  posledni = slozka.string();
+  std::filesystem::create_directories(slozka);
+  return (slozka / jmeno).string();
+}
+
+std::string Obsah(const std::string& cesta) {
+  std::ifstream f(cesta, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+} // namespace
+
+// Random sequences of commands against a model: after every query the found points are those of
+// the built snapshot inside the rectangle, in the chosen order.
+TEST(Prikazy, HledaniJakoSken) {
+  for (const unsigned seme : {1u, 2u, 3u, 20241224u}) {
+    std::mt19937 nahoda(seme);
+    const auto cislo = [&](int od, int po) {
+      return std::uniform_int_distribution<int>(od, po)(nahoda);
+    };
+    tPrikazy p;
+    tHlaseni h;
+    p.Vytvor();
+    std::vector<tBod> snimek;
+    for (int krok = 0; krok < 200; ++krok) {
+      SCOPED_TRACE("seed " + std::to_string(seme) + ", step " + std::to_string(krok));
+      const int volba = cislo(0, 3);
+      p.poradi = volba == 0   ? std::nullopt
+                 : volba == 1 ? std::optional(podleY)
+                              : std::optional(podleX);
+      switch (cislo(0, 6)) {
+      case 0:
+        p.PridejBod({cislo(-3, 12), cislo(-3, 12)}, h);
+        break;
+      case 1:
+        p.NahodneBody(cislo(0, 300), static_cast<std::uint32_t>(cislo(0, 1000)), h);
+        break;
+      case 2: {
+        const std::vector<tBod> zobrazeno = p.Serad(h);
+        EXPECT_EQ(zobrazeno, Vse(p.Body()));
+        break;
+      }
+      case 3:
+        p.Postav(h);
+        snimek = Vse(p.Body());
+        break;
+      default: {
+        if (p.Strom() == nullptr) break;
+        tObdelnik r{cislo(-5, 100), 0, cislo(-5, 100), 0};
+        r.x2 = r.x1 + cislo(0, 60);
+        r.y2 = r.y1 + cislo(0, 60);
+        const tPrikazy::tOdpoved o = p.Hledej(r, h);
+        EXPECT_EQ(o.zadane, Vse(p.Body()));
+        std::vector<tBod> dostal = o.nalezene;
+        if (!p.poradi) SeradBody(dostal, podleY);
+        EXPECT_EQ(dostal, Sken(snimek, r, p.poradi));
+        EXPECT_EQ(*p.Nalezene(), o.nalezene);
+        EXPECT_EQ(p.Dotaz(), r);
+      }
+      }
+      p.Uklid(h);
+    }
+  }
+}
+
+TEST(Prikazy, ObracenyObdelnikOdmitnut) {
+  tPrikazy p;
+  tHlaseni h;
+  p.Vytvor();
+  p.PridejBod({1, 1}, h);
+  p.Postav(h);
+  for (const tObdelnik r : {tObdelnik{2, 1, 0, 5}, tObdelnik{0, 5, 2, 1}}) {
+    EXPECT_TRUE(r.JeObraceny());
+    EXPECT_THROW(p.Hledej(r, h), std::invalid_argument);
+  }
+  EXPECT_EQ(p.Nalezene(), nullptr);
+}
+
+// Each command, stopped at each of its reports in turn, changes nothing; run to its end it makes
+// the reports it made before.
+TEST(Prikazy, ZastavenyPrikazNicNemeni) {
+  const std::string soubor = Docasny("zastaveny.csv");
+  const std::string text = "x,y\n5,1\n4,2\n3,3\n2,4\n1,5\n0,6\n";
+  std::ofstream(soubor) << text;
+  const std::vector<std::pair<const char*, std::function<void(tPrikazy&, tHlaseni&)>>> prikazy = {
+      {"PridejBod",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.PridejBod({9, 9}, h);
+       }},
+      {"NahodneBody", [](tPrikazy& p, tHlaseni& h) { p.NahodneBody(20, 7, h); }},
+      {"Serad", [](tPrikazy& p, tHlaseni& h) { p.Serad(h); }},
+      {"Postav", [](tPrikazy& p, tHlaseni& h) { p.Postav(h); }},
+      {"Hledej",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.Hledej({0, 50, 0, 50}, h);
+       }},
+      {"Otevri", [&](tPrikazy& p, tHlaseni& h) { p.Otevri(soubor, h); }},
+      {"Vloz", [&](tPrikazy& p, tHlaseni& h) { p.Vloz(text, "text", h); }},
+      {"UlozBody", [&](tPrikazy& p, tHlaseni& h) { p.UlozBody(soubor, h); }},
+  };
+  for (const auto& [nazev, prikaz] : prikazy) {
+    SCOPED_TRACE(nazev);
+    for (int kdy = 1;; ++kdy) {
+      tPrikazy p;
+      tHlaseni h;
+      p.Vytvor();
+      for (const tBod b :
+           {tBod{7, 1}, tBod{2, 3}, tBod{50, 50}, tBod{1, 9}, tBod{2, 3}, tBod{-1, 4}, tBod{8, 8}})
+        p.PridejBod(b, h);
+      p.Postav(h);
+      p.PridejBod({3, 3}, h);
+      p.poradi = podleY;
+      const tSnimek pred = Stav(p);
+      tZastavPri zastav(kdy);
+      try {
+        prikaz(p, zastav);
+      } catch (const tZruseno&) {
+      } catch (const t2Zruseno&) {
+      }
+      if (zastav.hlaseni < kdy) break; // ran to its end: every report has been stopped at
+      EXPECT_EQ(Stav(p), pred) << "stopped at report " << kdy;
+      EXPECT_EQ(Obsah(soubor), text) << "stopped at report " << kdy;
+    }
+  }
+  std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// Saved and opened again, the points come back in their order; a save that cannot be done
+// names the file and leaves nothing beside it.
+TEST(Prikazy, UlozeniAOtevreni) {
+  tPrikazy p;
+  tHlaseni h;
+  p.Vytvor();
+  p.NahodneBody(300'000, 3, h); // several pieces of the written text
+  const std::vector<tBod> body = Vse(p.Body());
+  const std::string soubor = Docasny("body.csv");
+  p.UlozBody(soubor, h);
+  EXPECT_EQ(Obsah(soubor), ZapisBody(body));
+  tPrikazy q;
+  q.Vytvor();
+  EXPECT_EQ(q.Otevri(soubor, h), body);
+  EXPECT_EQ(Vse(q.Body()), body);
+
+  // Saved through a link, the file it points at is replaced and the link stays.
+  const std::string odkaz = Docasny("odkaz.csv");
+  std::filesystem::create_symlink(soubor, odkaz);
+  q.UlozBody(odkaz, h);
+  EXPECT_TRUE(std::filesystem::is_symlink(odkaz));
+  EXPECT_EQ(Obsah(soubor), ZapisBody(body));
+  std::filesystem::remove(odkaz);
+
+  const std::string slozka = Docasny("slozka");
+  std::filesystem::create_directories(slozka);
+  try {
+    p.UlozBody(slozka, h);
+    FAIL() << "saved over a folder";
+  } catch (const std::runtime_error& chyba) {
+    EXPECT_NE(std::string(chyba.what()).find(slozka), std::string::npos) << chyba.what();
+    EXPECT_NE(std::string(chyba.what()).find("nelze uložit"), std::string::npos) << chyba.what();
+  }
+  EXPECT_THROW(q.Otevri(Docasny("neni.csv"), h), std::invalid_argument);
+  EXPECT_THROW(p.UlozNalezene(soubor, h), std::invalid_argument);
+  std::vector<std::string> zbylo;
+  for (const auto& polozka :
+       std::filesystem::directory_iterator(std::filesystem::path(soubor).parent_path()))
+    zbylo.push_back(polozka.path().filename().string());
+  std::sort(zbylo.begin(), zbylo.end());
+  EXPECT_EQ(zbylo, (std::vector<std::string>{"body.csv", "slozka"}));
+  std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// A text of several pieces reads as the reader reads it whole: the same points, or the same
+// error on the same line, wherever the line falls.
+TEST(Prikazy, VelkyTextJakoCelek) {
+  std::string zaklad = "x,y\n";
+  for (int i = 0; i < 1'500'000; ++i)
+    zaklad += std::to_string(i % 97) + "," + std::to_string(i % 89) + "\n";
+  const std::size_t dale = zaklad.size() - 100; // in the last piece
+  const std::vector<std::pair<const char*, std::string>> texty = {
+      {"whole", zaklad},
+      {"bad line far in", zaklad.substr(0, dale) + "foo\n" + zaklad.substr(dale)},
+      {"header in the middle", zaklad.substr(0, zaklad.find('\n', 5'000'000) + 1) + "x,y\n" +
+                                   zaklad.substr(zaklad.find('\n', 5'000'000) + 1)},
+      // Where the reader's second piece of 4 MiB starts.
+      {"header starting a piece", zaklad.substr(0, zaklad.find('\n', 4u << 20) + 1) + "x,y\n" +
+                                      zaklad.substr(zaklad.find('\n', 4u << 20) + 1)},
+      {"no line end at the end", zaklad + "5,5"},
+  };
+  for (const auto& [nazev, text] : texty) {
+    SCOPED_TRACE(nazev);
+    tPrikazy p;
+    tHlaseni h;
+    p.Vytvor();
+    try {
+      const std::vector<tBod> ocekavano = CtiBody(text);
+      EXPECT_EQ(p.Vloz(text, "text", h), ocekavano);
+    } catch (const tChybaSouboru& chyba) {
+      try {
+        p.Vloz(text, "text", h);
+        ADD_FAILURE() << "read";
+      } catch (const std::invalid_argument& moje) {
+        EXPECT_EQ(std::string(moje.what()), "text:\n" + std::string(chyba.what()));
+      }
+      EXPECT_EQ(p.PocetBodu(), 0);
+    }
+  }
+}
+
+// The sort that reports, in blocks of the hook's step and merges, sorts as the plain one.
+TEST(Prikazy, RazeniPoKusechJakoCele) {
+  std::mt19937 nahoda(5);
+  std::uniform_int_distribution<std::int32_t> c(-20, 20);
+  for (const std::size_t n : {0u, 1u, 2u, 3u, 5u, 6u, 7u, 12u, 13u, 100u, 1000u}) {
+    for (const tPoradi poradi : {podleX, podleY}) {
+      std::vector<tBod> body(n);
+      for (tBod& b : body) b = {c(nahoda), c(nahoda)};
+      std::vector<tBod> ocekavano = body;
+      SeradBody(ocekavano, poradi);
+      tZastavPri nikdy(0); // blocks of 3
+      SeradBody(body, poradi, nikdy);
+      EXPECT_EQ(body, ocekavano) << n;
+    }
+  }
+}
