@@ -120,29 +120,47 @@ tStav CtiRadek(std::string_view text, bool smiHlavicku, tBod& bod) {
 }
 
 [[noreturn]] void Chyba(std::int64_t cislo, std::string_view radek, tStav stav) {
-  std::string ukazka = Ukazka(radek);
-  std::string zprava = "Řádek " + std::to_string(cislo) + " („" + ukazka + "“) ";
   switch (stav) {
   case tStav::mimoRozsah:
-    zprava += "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.";
-    break;
+    ChybaRadku(cislo, radek,
+               "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.");
   case tStav::bod:
-    zprava += "je bod navíc: seznam bodů jich pojme nejvýše 2147483647.";
-    break;
+    ChybaRadku(cislo, radek, "je bod navíc: seznam bodů jich pojme nejvýše 2147483647.");
   default:
-    zprava += "není bod: čekají se dvě celá čísla, například „5,17“, „5;17“, „5 17“ nebo "
-              "„x:5, y:17“.";
-    break;
+    ChybaRadku(cislo, radek,
+               "není bod: čekají se dvě celá čísla, například „5,17“, „5;17“, „5 17“ nebo "
+               "„x:5, y:17“.");
   }
-  throw tChybaSouboru(cislo, std::move(ukazka), zprava);
 }
 } // namespace
+
+tRadky::tRadky(std::string_view text_) : text(text_) {
+  if (text.starts_with(znackaPoradi)) text.remove_prefix(znackaPoradi.size());
+}
+
+bool tRadky::Dalsi(std::string_view& radek) {
+  while (!text.empty()) {
+    ++cislo;
+    const std::size_t konec = text.find('\n');
+    radek = text.substr(0, konec);
+    text.remove_prefix(konec == std::string_view::npos ? text.size() : konec + 1);
+    if (radek.ends_with('\r')) radek.remove_suffix(1);
+    if (radek.find_first_not_of(" \t") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+void ChybaRadku(std::int64_t cislo, std::string_view radek, std::string_view proc) {
+  std::string ukazka = Ukazka(radek);
+  std::string zprava = "Řádek " + std::to_string(cislo) + " („" + ukazka + "“) ";
+  zprava += proc;
+  throw tChybaSouboru(cislo, std::move(ukazka), zprava);
+}
 
 tChybaSouboru::tChybaSouboru(std::int64_t radek_, std::string text_, const std::string& zprava)
     : std::invalid_argument(zprava), radek(radek_), text(std::move(text_)) {}
 
 std::vector<tBod> CtiBody(std::string_view text) {
-  if (text.starts_with(znackaPoradi)) text.remove_prefix(znackaPoradi.size());
   std::vector<tBod> body;
   // One allocation: no more points than lines, nor than the shortest lines would give.
   const auto radku = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
@@ -150,15 +168,10 @@ std::vector<tBod> CtiBody(std::string_view text) {
 
   constexpr std::size_t nejvice = std::numeric_limits<std::int32_t>::max();
   bool smiHlavicku = true;
-  std::int64_t cislo = 0;
-  while (!text.empty()) {
-    ++cislo;
-    const std::size_t konec = text.find('\n');
-    std::string_view radek = text.substr(0, konec);
-    text.remove_prefix(konec == std::string_view::npos ? text.size() : konec + 1);
-    if (radek.ends_with('\r')) radek.remove_suffix(1);
-    if (radek.find_first_not_of(" \t") == std::string_view::npos) continue; // blank
-
+  tRadky radky(text);
+  std::string_view radek;
+  while (radky.Dalsi(radek)) {
+    const std::int64_t cislo = radky.Cislo();
     tBod bod{};
     const tStav stav = CtiRadek(radek, smiHlavicku, bod);
     smiHlavicku = false;

@@ -44,6 +44,26 @@ private:
   std::string text;
 };
 
+// The lines of a text as every reader here takes them: a UTF-8 byte-order mark at its start
+// dropped, lines ended by LF or CRLF and numbered from 1, blank lines (nothing but spaces and
+// tabs) passed over but counted.
+class tRadky {
+public:
+  explicit tRadky(std::string_view text);
+  // The next line that is not blank, its line end cut off; false once the text is used up.
+  bool Dalsi(std::string_view& radek);
+  // The number of the line Dalsi gave last.
+  std::int64_t Cislo() const { return cislo; }
+
+private:
+  std::string_view text;
+  std::int64_t cislo = 0;
+};
+
+// The error of line `cislo`, `radek`: "Řádek N („line“) " and then `proc`, the line cut to a
+// readable length on a character boundary and its control characters replaced.
+[[noreturn]] void ChybaRadku(std::int64_t cislo, std::string_view radek, std::string_view proc);
+
 // The points of `text`, in the order of its lines. Throws tChybaSouboru at the first line that
 // is neither blank, nor the header, nor a point (the message says why), and when the points would
 // be more than a list can hold (INT32_MAX).

@@ -69,6 +69,26 @@ std::int32_t MezHloubky(std::int64_t n) {
   return 4 * static_cast<std::int32_t>(std::bit_width(static_cast<std::uint64_t>(n)));
 }
 
+// One Hoare partition of slots l..r around the middle slot's key: afterwards l..j hold keys at
+// most the pivot and i..r keys at least it (either part may be empty or a single slot).
+template <class Mensi>
+void Rozpul(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, std::int64_t& i,
+            std::int64_t& j, Mensi& mensi) {
+  i = l;
+  j = r;
+  const std::uint64_t pivot = k[l + (r - l) / 2]; // a value: the exchanges do not move it
+  do {
+    while (mensi(k[i], pivot)) ++i;
+    while (mensi(pivot, k[j])) --j;
+    if (i <= j) {
+      std::swap(a[i], a[j]);
+      std::swap(k[i], k[j]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+}
+
 // Quicksort of slots l..r (Hoare partition, middle pivot). The keys travel beside the element
 // references, so the scans read one contiguous array instead of following every reference;
 // the partitions, and so the order, are the same as comparing the elements' points.
@@ -87,19 +107,9 @@ void SeradUsek(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, std
       return;
     }
     --hloubka;
-    std::int64_t i = l;
-    std::int64_t j = r;
-    const std::uint64_t pivot = k[l + (r - l) / 2]; // a value: the exchanges do not move it
-    do {
-      while (mensi(k[i], pivot)) ++i;
-      while (mensi(pivot, k[j])) --j;
-      if (i <= j) {
-        std::swap(a[i], a[j]);
-        std::swap(k[i], k[j]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
+    std::int64_t i = 0;
+    std::int64_t j = 0;
+    Rozpul(a, k, l, r, i, j, mensi);
     // Left part l..j, right part i..r; either may be empty or a single slot.
     if (j - l < r - i) {
       if (l < j) SeradUsek(a, k, l, j, hloubka, mensi);
@@ -135,19 +145,10 @@ void Rozdel(tPrvek** a, std::uint64_t* k, tCast c, std::int64_t prah, tCast* cas
       return;
     }
     --c.hloubka;
-    std::int64_t i = c.l;
-    std::int64_t j = c.r;
-    const std::uint64_t pivot = k[c.l + (c.r - c.l) / 2];
-    do {
-      while (k[i] < pivot) ++i;
-      while (pivot < k[j]) --j;
-      if (i <= j) {
-        std::swap(a[i], a[j]);
-        std::swap(k[i], k[j]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
+    std::int64_t i = 0;
+    std::int64_t j = 0;
+    std::less<> mensi;
+    Rozpul(a, k, c.l, c.r, i, j, mensi);
     Rozdel(a, k, {c.l, j, c.hloubka}, prah, casti, kolik, mist);
     c.l = i;
   }

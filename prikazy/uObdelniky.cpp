@@ -9,23 +9,6 @@
 #include <utility>
 
 namespace {
-constexpr std::string_view znackaPoradi = "\xEF\xBB\xBF";
-
-// The line as an error shows it: at most an error's sample of it, control characters as '?'.
-std::string Ukazka(std::string_view radek) {
-  std::string text(radek.substr(0, tChybaSouboru::nejdelsiUkazka));
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  if (radek.size() > tChybaSouboru::nejdelsiUkazka) text += "…";
-  return text;
-}
-
-[[noreturn]] void Chyba(std::int64_t cislo, std::string_view radek, const std::string& proc) {
-  std::string ukazka = Ukazka(radek);
-  const std::string zprava = "Řádek " + std::to_string(cislo) + " („" + ukazka + "“) " + proc;
-  throw tChybaSouboru(cislo, std::move(ukazka), zprava);
-}
-
 bool JeMezera(char c) {
   return c == ' ' || c == '\t';
 }
@@ -73,36 +56,31 @@ int Cislo(std::string_view text, std::int32_t& hodnota) {
 } // namespace
 
 std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text) {
-  if (text.starts_with(znackaPoradi)) text.remove_prefix(znackaPoradi.size());
   std::vector<tRadekObdelniku> obdelniky;
   std::vector<std::string_view> pole;
   bool smiHlavicku = true;
-  std::int64_t cislo = 0;
-  while (!text.empty()) {
-    ++cislo;
-    const std::size_t konec = text.find('\n');
-    std::string_view radek = text.substr(0, konec);
-    text.remove_prefix(konec == std::string_view::npos ? text.size() : konec + 1);
-    if (radek.ends_with('\r')) radek.remove_suffix(1);
-    if (radek.find_first_not_of(" \t") == std::string_view::npos) continue; // blank
+  tRadky radky(text);
+  std::string_view radek;
+  while (radky.Dalsi(radek)) {
+    const std::int64_t cislo = radky.Cislo();
     const bool dobre = Pole(radek, pole);
     if (std::exchange(smiHlavicku, false) && dobre && JeHlavicka(pole)) continue;
     if (!dobre || pole.size() != 4)
-      Chyba(cislo, radek,
-            "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
+      ChybaRadku(cislo, radek,
+                 "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
     std::int32_t m[4];
     for (std::size_t i = 0; i < 4; ++i) {
       const int stav = Cislo(pole[i], m[i]);
       if (stav == 2)
-        Chyba(cislo, radek,
-              "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.");
+        ChybaRadku(cislo, radek,
+                   "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.");
       if (stav != 0)
-        Chyba(cislo, radek,
-              "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
+        ChybaRadku(cislo, radek,
+                   "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
     }
     const tObdelnik r{m[0], m[1], m[2], m[3]};
     if (r.JeObraceny())
-      Chyba(cislo, radek, "je chybně zadaný interval: dolní mez je větší než horní.");
+      ChybaRadku(cislo, radek, "je chybně zadaný interval: dolní mez je větší než horní.");
     obdelniky.push_back({cislo, r});
   }
   return obdelniky;
