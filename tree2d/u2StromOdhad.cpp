@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -71,7 +72,9 @@ std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
   return std::max(tStrom::PomocnaPametOdhadu(pocet), klice + listy);
 }
 
-tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_) {
+tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_,
+                            const std::function<bool(std::int64_t, std::int64_t)>& prubeh,
+                            std::int64_t krok) {
   tObsah obsah;
   struct tVydej {
     tObsah& obsah;
@@ -97,10 +100,35 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   if (std::is_sorted(seznam.begin(), seznam.end(), pred)) {
     for (const tBod bod : seznam) behy.Bod(bod);
   } else {
+    // The work, for the report: the copies, then about n log2 n comparisons of the sort.
+    std::int64_t hloubka = 1;
+    while (hloubka < 62 && (std::int64_t{1} << hloubka) < n) ++hloubka;
+    const std::int64_t celkem = n + n * hloubka;
+    std::int64_t hotovo = 0;
+    krok = std::max<std::int64_t>(krok, 1);
+    std::int64_t zbyva = krok;
+    // Counted only when asked to report, so that the plain estimate sorts as it always did.
+    const auto Hlas = [&] {
+      if (--zbyva != 0) return;
+      zbyva = krok;
+      hotovo += krok;
+      if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
+    };
     std::vector<std::uint64_t> klice;
     klice.reserve(static_cast<std::size_t>(n));
-    for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
-    std::sort(klice.begin(), klice.end());
+    for (const tBod bod : seznam) {
+      klice.push_back(KlicPoradi(bod, podleX));
+      if (prubeh) Hlas();
+    }
+    if (prubeh) {
+      // A throw out of the comparison leaves the copy in some order; it is only released.
+      std::sort(klice.begin(), klice.end(), [&](std::uint64_t a, std::uint64_t b) {
+        Hlas();
+        return a < b;
+      });
+    } else {
+      std::sort(klice.begin(), klice.end());
+    }
     for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic, podleX));
   }
   std::vector<tBlok> uroven = std::move(behy.listy);
