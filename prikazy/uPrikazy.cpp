@@ -47,8 +47,9 @@ void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni)
     prubeh = [hlaseni](std::int64_t hotovo, std::int64_t celkem) {
       return hlaseni->Pokracuj(hotovo, celkem);
     };
-  // Asked as often as the command's other loops report.
-  const std::int64_t krok = hlaseni != nullptr ? hlaseni->Krok() : 0;
+  // The sort's parts are a few times larger than the command's other loops' steps: a part
+  // sorted at once takes about as long as such a loop between two reports.
+  const std::int64_t krok = hlaseni != nullptr ? 16 * hlaseni->Krok() : 0;
   OverPamet(t2Strom::Odhad(seznam, 0, nullptr, prubeh, krok).Bajty(), rozpocet);
 }
 

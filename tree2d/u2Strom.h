@@ -156,9 +156,10 @@ public:
   // points, distinct y and span of y, which come from one walk over the points in (x, y) order:
   // the list itself when it is in that order, otherwise a sorted copy of the points' keys. The
   // scratch memory this takes is at most `PomocnaPametOdhadu` bytes. `vlakna` as
-  // t2Stavba::vlakna. `prubeh`, if given, is asked as t2Stavba::prubeh is, every `krok` keys
-  // copied or compared while the keys are sorted (a second or more at tens of millions of
-  // points); returning false throws t2Zruseno, the list untouched, the copy released.
+  // t2Stavba::vlakna. `prubeh`, if given, is asked as t2Stavba::prubeh is while the keys are
+  // copied and sorted (a second or more at tens of millions of points): every `krok` keys copied,
+  // after every pass over a part of them and every part of up to `krok` keys sorted. Returning
+  // false throws t2Zruseno, the list untouched, the copy released.
   // What the tree holds, as the estimate counts it: exact for nodes and list elements, an upper
   // bound for the secondary trees' nodes.
   struct tObsah {

@@ -10,6 +10,7 @@
 #include "uPrace.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -48,6 +49,36 @@ public:
 private:
   std::int32_t x = 0;
 };
+
+// The keys in [od, po) sorted as std::sort sorts them, reporting `hlas(prace)` after every pass
+// over a part and every part sorted at once, so that the estimate can be stopped: a quicksort
+// whose parts of up to `krok` keys (and, past `mez` levels, where the pivots have been poor, the
+// rest) go to std::sort. A throw out of `hlas` leaves the keys in some order.
+template <class Hlas>
+void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez, Hlas& hlas) {
+  while (po - od > krok && mez-- > 0) {
+    const std::uint64_t a = od[0], b = od[(po - od) / 2], c = po[-1];
+    const std::uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+    std::uint64_t* rovne = std::partition(od, po, [pivot](std::uint64_t k) { return k < pivot; });
+    // Keys below the pivot leave the second part smaller; when there are none, the pivot is the
+    // least key, and the keys equal to it are set aside instead.
+    std::uint64_t* vetsi = rovne;
+    if (rovne == od)
+      vetsi = std::partition(od, po, [pivot](std::uint64_t k) { return k == pivot; });
+    hlas(po - od);
+    // The smaller part by recursion, the larger in this loop: a stack of log2 n levels at most.
+    if (rovne - od < po - vetsi) {
+      SeradKlice(od, rovne, krok, mez, hlas);
+      od = vetsi;
+    } else {
+      SeradKlice(vetsi, po, krok, mez, hlas);
+      po = rovne;
+    }
+  }
+  std::sort(od, po);
+  const auto m = static_cast<std::uint64_t>(po - od);
+  hlas(static_cast<std::int64_t>(m * std::bit_width(m)));
+}
 
 // A node (or leaf) over `blok`, with `ruznychY` distinct y: its list with the copies, and its
 // secondary tree with that tree's nodes, all in the arena.
@@ -100,34 +131,29 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   if (std::is_sorted(seznam.begin(), seznam.end(), pred)) {
     for (const tBod bod : seznam) behy.Bod(bod);
   } else {
-    // The work, for the report: the copies, then about n log2 n comparisons of the sort.
-    std::int64_t hloubka = 1;
-    while (hloubka < 62 && (std::int64_t{1} << hloubka) < n) ++hloubka;
-    const std::int64_t celkem = n + n * hloubka;
-    std::int64_t hotovo = 0;
-    krok = std::max<std::int64_t>(krok, 1);
-    std::int64_t zbyva = krok;
-    // Counted only when asked to report, so that the plain estimate sorts as it always did.
-    const auto Hlas = [&] {
-      if (--zbyva != 0) return;
-      zbyva = krok;
-      hotovo += krok;
-      if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
-    };
     std::vector<std::uint64_t> klice;
     klice.reserve(static_cast<std::size_t>(n));
-    for (const tBod bod : seznam) {
-      klice.push_back(KlicPoradi(bod, podleX));
-      if (prubeh) Hlas();
-    }
-    if (prubeh) {
-      // A throw out of the comparison leaves the copy in some order; it is only released.
-      std::sort(klice.begin(), klice.end(), [&](std::uint64_t a, std::uint64_t b) {
-        Hlas();
-        return a < b;
-      });
-    } else {
+    if (!prubeh) {
+      for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
       std::sort(klice.begin(), klice.end());
+    } else {
+      // The work, for the report: the copies, then about log2 n passes over the keys.
+      const std::int64_t celkem = n + n * std::bit_width(static_cast<std::uint64_t>(n));
+      std::int64_t hotovo = 0;
+      std::int64_t hlaseno = 0;
+      krok = std::max<std::int64_t>(krok, 1);
+      const auto Hlas = [&](std::int64_t prace) {
+        hotovo += prace;
+        if (hotovo - hlaseno < krok) return;
+        hlaseno = hotovo;
+        if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
+      };
+      for (const tBod bod : seznam) {
+        klice.push_back(KlicPoradi(bod, podleX));
+        Hlas(1);
+      }
+      SeradKlice(klice.data(), klice.data() + klice.size(), krok,
+                 2 * std::bit_width(static_cast<std::uint64_t>(n)), Hlas);
     }
     for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic, podleX));
   }

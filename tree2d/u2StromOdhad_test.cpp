@@ -125,6 +125,9 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   std::uint64_t odhad = 0;
   const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam, 1).Bajty(); });
   EXPECT_EQ(odhad, zeSerazeneho);
+  // Asked to report, the estimate sorts the keys in parts of its own: the same estimate.
+  const auto Dal = [](std::int64_t, std::int64_t) { return true; };
+  EXPECT_EQ(t2Strom::Odhad(seznam, 1, nullptr, Dal, 64).Bajty(), zeSerazeneho) << "reporting";
   // The scratch the estimate says it takes, and the account's own bookkeeping.
   EXPECT_LE(pomocna,
             static_cast<std::int64_t>(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()) + 4 * 4096));
@@ -234,20 +237,21 @@ TEST(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
     hlaseni.emplace_back(hotovo, celkem);
     return true;
   };
-  EXPECT_EQ(t2Strom::Odhad(s, 1, nullptr, Zapis, 50'000).Bajty(), t2Strom::Odhad(s, 1).Bajty());
+  EXPECT_EQ(t2Strom::Odhad(s, 1, nullptr, Zapis, 1000).Bajty(), t2Strom::Odhad(s, 1).Bajty());
   ASSERT_GE(hlaseni.size(), 3u);
   for (std::size_t i = 0; i < hlaseni.size(); ++i) {
     EXPECT_LE(hlaseni[i].first, hlaseni[i].second) << "report " << i;
     if (i > 0) {
-      EXPECT_GT(hlaseni[i].first, hlaseni[i - 1].first) << "report " << i;
+      EXPECT_GE(hlaseni[i].first, hlaseni[i - 1].first) << "report " << i;
     }
   }
   for (const std::size_t kdy : {std::size_t{0}, hlaseni.size() / 2, hlaseni.size() - 1}) {
     SCOPED_TRACE("stopped at report " + std::to_string(kdy));
     std::size_t hlaseno = 0;
-    EXPECT_THROW(t2Strom::Odhad(s, 1, nullptr,
-                                [&](std::int64_t, std::int64_t) { return hlaseno++ != kdy; }, 50'000),
-                 t2Zruseno);
+    EXPECT_THROW(
+        t2Strom::Odhad(
+            s, 1, nullptr, [&](std::int64_t, std::int64_t) { return hlaseno++ != kdy; }, 1000),
+        t2Zruseno);
     EXPECT_EQ(hlaseno, kdy + 1) << "a report after the stop";
     EXPECT_EQ(std::vector<tBod>(s.begin(), s.end()), body);
   }
