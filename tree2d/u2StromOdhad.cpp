@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,29 +51,47 @@ private:
   std::int32_t x = 0;
 };
 
+// Splits [od, po) of at least 3 keys around the median of three of them: the keys before the
+// returned place are at most that median, those from it on at least, neither part empty. Keys
+// equal to the median stop both scans, so many equal keys split evenly (Hoare's partition, as
+// std::sort's).
+std::uint64_t* Rozdel(std::uint64_t* od, std::uint64_t* po) {
+  std::uint64_t* a = od + 1;
+  std::uint64_t* b = od + (po - od) / 2;
+  std::uint64_t* c = po - 1;
+  if (*a < *b) std::swap(a, b);
+  if (*b < *c) std::swap(b, c);
+  if (*a < *b) std::swap(a, b);
+  std::iter_swap(od, b); // the median first: both scans below stop at a key on either side
+  const std::uint64_t pivot = *od;
+  std::uint64_t* i = od + 1;
+  std::uint64_t* j = po;
+  for (;;) {
+    while (*i < pivot) ++i;
+    --j;
+    while (pivot < *j) --j;
+    if (!(i < j)) return i;
+    std::iter_swap(i, j);
+    ++i;
+  }
+}
+
 // The keys in [od, po) sorted as std::sort sorts them, reporting `hlas(prace)` after every pass
 // over a part and every part sorted at once, so that the estimate can be stopped: a quicksort
 // whose parts of up to `krok` keys (and, past `mez` levels, where the pivots have been poor, the
 // rest) go to std::sort. A throw out of `hlas` leaves the keys in some order.
 template <class Hlas>
 void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez, Hlas& hlas) {
-  while (po - od > krok && mez-- > 0) {
-    const std::uint64_t a = od[0], b = od[(po - od) / 2], c = po[-1];
-    const std::uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
-    std::uint64_t* rovne = std::partition(od, po, [pivot](std::uint64_t k) { return k < pivot; });
-    // Keys below the pivot leave the second part smaller; when there are none, the pivot is the
-    // least key, and the keys equal to it are set aside instead.
-    std::uint64_t* vetsi = rovne;
-    if (rovne == od)
-      vetsi = std::partition(od, po, [pivot](std::uint64_t k) { return k == pivot; });
+  while (po - od > std::max<std::int64_t>(krok, 16) && mez-- > 0) {
+    std::uint64_t* rez = Rozdel(od, po);
     hlas(po - od);
     // The smaller part by recursion, the larger in this loop: a stack of log2 n levels at most.
-    if (rovne - od < po - vetsi) {
-      SeradKlice(od, rovne, krok, mez, hlas);
-      od = vetsi;
+    if (rez - od < po - rez) {
+      SeradKlice(od, rez, krok, mez, hlas);
+      od = rez;
     } else {
-      SeradKlice(vetsi, po, krok, mez, hlas);
-      po = rovne;
+      SeradKlice(rez, po, krok, mez, hlas);
+      po = rez;
     }
   }
   std::sort(od, po);
