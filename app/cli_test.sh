@@ -125,6 +125,22 @@ case_err "window: a file name not UTF-8" "Řádek 3" 2 "" "$dir/"$'\xff'"spatny.
 case_err "window: Qt's options pass" "Řádek 3" 2 "" -style fusion --platform xcb "$dir/spatny.csv"
 case_err "window: --order on the offscreen platform" "--order" 2 "" --gui --order y "$dir/body.csv"
 
+# With no display and no platform chosen, the window is refused in Czech, not by Qt's abort: a
+# valid file and none at all.
+for soubor in "$dir/body.csv" ""; do
+  (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$program" \
+    ${soubor:+"$soubor"} >"$dir/out" 2>"$dir/err")
+  rc=$?
+  if [ $rc = 2 ] && [ ! -s "$dir/out" ] &&
+     grep -q "okno nelze otevřít: není k dispozici žádný displej" "$dir/err"; then
+    echo "ok   window with no display: ${soubor:-no file}"
+  else
+    echo "FAIL window with no display: ${soubor:-no file}: exit $rc (expected 2)"
+    echo "  stderr: $(cat "$dir/err")"
+    failed=1
+  fi
+done
+
 # The help goes to standard output in Czech, names every option and needs no display.
 if help=$(DISPLAY= QT_QPA_PLATFORM=xcb "$program" --help) && [[ $help == *--query* ]] &&
    [[ $help == *--order* ]] && [[ $help == *--version* ]] && [[ $help == *Použití:* ]] &&

@@ -12,6 +12,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QTranslator>
@@ -19,6 +21,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
@@ -450,8 +453,32 @@ std::optional<int> PredOknem(tSurove surove, QCommandLineParser& parser, const t
   return std::nullopt;
 }
 
+// Whether the window has somewhere to go: a display in the environment, or a platform chosen on
+// purpose (QT_QPA_PLATFORM, -platform), which is left to Qt. Without either, Qt's window
+// application would abort the program.
+bool MaDisplej(int argc, char* argv[]) {
+  for (const char* promenna : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (const char* hodnota = std::getenv(promenna); hodnota != nullptr && *hodnota != '\0')
+      return true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "-platform" || a == "--platform") return true;
+  }
+  return false;
+}
+
 int SOknem(int argc, char* argv[], const std::optional<std::vector<tBod>>& body) {
+  if (!MaDisplej(argc, argv)) {
+    Vypis(stderr, QStringLiteral("rangetree: okno nelze otevřít: není k dispozici žádný displej "
+                                 "(DISPLAY ani WAYLAND_DISPLAY). Bez okna: rangetree --query … "
+                                 "nebo --help."));
+    return spatnyArgument;
+  }
   QApplication aplikace(argc, argv);
+  // The desktop entry the window belongs to, and its icon: the theme's, or the program's own.
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.rozsah.rangetree"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("cz.rozsah.rangetree"),
+                                               QIcon(QStringLiteral(":/cz.rozsah.rangetree.svg"))));
   QTranslator preklad;
   Cesky(preklad);
   THlavniOkno okno;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The real program on a virtual X display: its window, titled "2D Meridax - test util", must
+# The real program on a virtual X display: its window, titled "2D Meridax - test util", with its icon, must
 # appear centred at its fixed size (the 585 x 257 client area with the menu bar above it), and the program must end by itself with exit status 0 once
 # the window is asked to close (as a window manager asks), never by a kill.
 #   smoke_test.sh PROGRAM CLOSER
@@ -24,7 +24,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     exit 1
   fi
   echo "window: $found"
-  if [[ "$found" =~ ^([0-9]+),([0-9]+)\ 585x([0-9]+)\ fixed$ ]]; then
+  if [[ "$found" =~ ^([0-9]+),([0-9]+)\ 585x([0-9]+)\ fixed\ icon$ ]]; then
     x=${BASH_REMATCH[1]}; y=${BASH_REMATCH[2]}; h=${BASH_REMATCH[3]}
     (( h > 257 && h < 257 + 60 && (x == 219 || x == 220) && y >= (768 - h) / 2 - 1 &&
        y <= (768 - h) / 2 + 1 )) || found=""
@@ -32,7 +32,8 @@ exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
     found=""
   fi
   if [ -z "$found" ]; then
-    echo "expected a fixed window 585 wide, 257 and a menu bar high, centred on the 1024x768 screen"
+    echo "expected a fixed window 585 wide, 257 and a menu bar high, centred on the 1024x768 screen," \
+      "with its icon"
     kill "$pid"; wait "$pid"; exit 1
   fi
   for _ in $(seq 1 200); do

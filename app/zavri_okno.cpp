@@ -1,7 +1,7 @@
 // Finds the top-level window with the given title on the X display and asks it to close the way
 // a window manager does, with a WM_DELETE_WINDOW message. Prints what it found:
-//   "x,y WxH fixed"  (position on the screen, client size, and whether its size hints forbid
-//                     resizing), then exits 0;
+//   "x,y WxH fixed icon"  (position on the screen, client size, whether its size hints forbid
+//                          resizing, and whether it carries an icon), then exits 0;
 // exits 1 when no such window is shown within the given number of seconds.
 //
 //   zavri_okno "2D Meridax - test util" 30
@@ -38,6 +38,21 @@ std::string Titul(Display* displej, Window okno) {
     XFree(stare);
   }
   return titul;
+}
+
+// Whether the window carries an icon of at least one pixel for the window manager.
+bool MaIkonu(Display* displej, Window okno) {
+  Atom typ = None;
+  int format = 0;
+  unsigned long pocet = 0;
+  unsigned long zbyva = 0;
+  unsigned char* data = nullptr;
+  const bool ma =
+      XGetWindowProperty(displej, okno, XInternAtom(displej, "_NET_WM_ICON", False), 0, 3, False,
+                         XA_CARDINAL, &typ, &format, &pocet, &zbyva, &data) == Success &&
+      data != nullptr && pocet == 3;
+  if (data != nullptr) XFree(data);
+  return ma;
 }
 
 Window Najdi(Display* displej, Window okno, const std::string& hledany) {
@@ -100,9 +115,10 @@ int main(int argc, char* argv[]) {
   int y = 0;
   Window dite = 0;
   XTranslateCoordinates(displej, okno, DefaultRootWindow(displej), 0, 0, &x, &y, &dite);
-  std::printf("%d,%d %dx%d %s\n", x, y, vlastnosti.width, vlastnosti.height,
+  std::printf("%d,%d %dx%d %s %s\n", x, y, vlastnosti.width, vlastnosti.height,
               PevnaVelikost(displej, okno, vlastnosti.width, vlastnosti.height) ? "fixed"
-                                                                                : "resizable");
+                                                                                : "resizable",
+              MaIkonu(displej, okno) ? "icon" : "no-icon");
   std::fflush(stdout);
 
   XEvent zprava{};

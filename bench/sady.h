@@ -2,6 +2,7 @@
 // brute-force scan's answers they are checked against.
 #pragma once
 
+#include "uObdelnik.h" // the rectangles are the program's own, closed on every side
 #include "uSeznam.h"
 
 #include <array>
@@ -10,12 +11,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-struct tObdelnik {
-  std::int32_t x1, x2, y1, y2; // closed: x1 <= x <= x2, y1 <= y <= y2
-
-  bool Obsahuje(tBod b) const { return x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2; }
-};
 
 // How the points lie.
 enum class tRozlozeni {

@@ -40,9 +40,17 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom) {
   return 3 * Vektor(strom.DejPocet()).Bajty();
 }
 
-void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet) {
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni) {
   OverPamet(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()), rozpocet);
-  OverPamet(t2Strom::Odhad(seznam).Bajty(), rozpocet);
+  std::function<bool(std::int64_t, std::int64_t)> prubeh;
+  if (hlaseni != nullptr)
+    prubeh = [hlaseni](std::int64_t hotovo, std::int64_t celkem) {
+      return hlaseni->Pokracuj(hotovo, celkem);
+    };
+  // The sort's parts are a few times larger than the command's other loops' steps: a part
+  // sorted at once takes about as long as such a loop between two reports.
+  const std::int64_t krok = hlaseni != nullptr ? 16 * hlaseni->Krok() : 0;
+  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, prubeh, krok).Bajty(), rozpocet);
 }
 
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
@@ -184,7 +192,7 @@ void tPrikazy::Postav(tHlaseni& hlaseni) {
     const std::uint64_t poradiBajty = tPoradiPrvku::Bajty(seznamBodu->DejPocet());
     const std::uint64_t mame = rozpocet();
     OverPamet(poradiBajty, mame);
-    OverStrom(*seznamBodu, mame - poradiBajty);
+    OverStrom(*seznamBodu, mame - poradiBajty, &hlaseni);
     puvodni.emplace(*seznamBodu, &hlaseni);
     t2Stavba stavba;
     stavba.prubeh = [&hlaseni](std::int64_t hotovo, std::int64_t celkem) {

@@ -147,7 +147,14 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
   const std::string soubor = Docasny("zastaveny.csv");
   const std::string text = "x,y\n5,1\n4,2\n3,3\n2,4\n1,5\n0,6\n";
   std::ofstream(soubor) << text;
-  const std::vector<std::pair<const char*, std::function<void(tPrikazy&, tHlaseni&)>>> prikazy = {
+  struct tRadek {
+    const char* nazev;
+    std::function<void(tPrikazy&, tHlaseni&)> prikaz;
+    // When not 0, the entered points are that many others, not in order: the build's estimate
+    // then sorts enough keys to report.
+    int neserazenych = 0;
+  };
+  const std::vector<tRadek> prikazy = {
       {"PridejBod",
        [](tPrikazy& p, tHlaseni& h) {
          p.PridejBod({9, 9}, h);
@@ -155,6 +162,7 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       {"NahodneBody", [](tPrikazy& p, tHlaseni& h) { p.NahodneBody(20, 7, h); }},
       {"Serad", [](tPrikazy& p, tHlaseni& h) { p.Serad(h); }},
       {"Postav", [](tPrikazy& p, tHlaseni& h) { p.Postav(h); }},
+      {"Postav neseřazených", [](tPrikazy& p, tHlaseni& h) { p.Postav(h); }, 100},
       {"Hledej",
        [](tPrikazy& p, tHlaseni& h) {
          p.Hledej({0, 50, 0, 50}, h);
@@ -163,8 +171,12 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       {"Vloz", [&](tPrikazy& p, tHlaseni& h) { p.Vloz(text, "text", h); }},
       {"UlozBody", [&](tPrikazy& p, tHlaseni& h) { p.UlozBody(soubor, h); }},
   };
-  for (const auto& [nazev, prikaz] : prikazy) {
+  for (const auto& [nazev, prikaz, neserazenych] : prikazy) {
     SCOPED_TRACE(nazev);
+    std::vector<tBod> jine(static_cast<std::size_t>(neserazenych));
+    std::mt19937 nahoda(3);
+    for (tBod& b : jine)
+      b = {static_cast<std::int32_t>(nahoda() % 1000), static_cast<std::int32_t>(nahoda() % 1000)};
     for (int kdy = 1;; ++kdy) {
       tPrikazy p;
       tHlaseni h;
@@ -174,6 +186,7 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
         p.PridejBod(b, h);
       p.Postav(h);
       p.PridejBod({3, 3}, h);
+      if (!jine.empty()) p.Nahrad(jine, h);
       p.poradi = podleY;
       const tSnimek pred = Stav(p);
       tZastavPri zastav(kdy);

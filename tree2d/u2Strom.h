@@ -156,7 +156,10 @@ public:
   // points, distinct y and span of y, which come from one walk over the points in (x, y) order:
   // the list itself when it is in that order, otherwise a sorted copy of the points' keys. The
   // scratch memory this takes is at most `PomocnaPametOdhadu` bytes. `vlakna` as
-  // t2Stavba::vlakna.
+  // t2Stavba::vlakna. `prubeh`, if given, is asked as t2Stavba::prubeh is while the keys are
+  // copied and sorted (a second or more at tens of millions of points): every `krok` keys copied,
+  // after every pass over a part of them and every part of up to `krok` keys sorted. Returning
+  // false throws t2Zruseno, the list untouched, the copy released.
   // What the tree holds, as the estimate counts it: exact for nodes and list elements, an upper
   // bound for the secondary trees' nodes.
   struct tObsah {
@@ -164,7 +167,9 @@ public:
     std::int64_t prvku = 0; // elements of all the secondary lists
     std::int64_t uzluY = 0; // nodes of all the secondary trees, at most
   };
-  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr);
+  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr,
+                            const std::function<bool(std::int64_t, std::int64_t)>& prubeh = {},
+                            std::int64_t krok = std::int64_t{1} << 20);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;

@@ -10,7 +10,10 @@
 #include "uPrace.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +51,54 @@ private:
   std::int32_t x = 0;
 };
 
+// Splits [od, po) of at least 3 keys around the median of three of them: the keys before the
+// returned place are at most that median, those from it on at least, neither part empty. Keys
+// equal to the median stop both scans, so many equal keys split evenly (Hoare's partition, as
+// std::sort's).
+std::uint64_t* Rozdel(std::uint64_t* od, std::uint64_t* po) {
+  std::uint64_t* a = od + 1;
+  std::uint64_t* b = od + (po - od) / 2;
+  std::uint64_t* c = po - 1;
+  if (*a < *b) std::swap(a, b);
+  if (*b < *c) std::swap(b, c);
+  if (*a < *b) std::swap(a, b);
+  std::iter_swap(od, b); // the median first: both scans below stop at a key on either side
+  const std::uint64_t pivot = *od;
+  std::uint64_t* i = od + 1;
+  std::uint64_t* j = po;
+  for (;;) {
+    while (*i < pivot) ++i;
+    --j;
+    while (pivot < *j) --j;
+    if (!(i < j)) return i;
+    std::iter_swap(i, j);
+    ++i;
+  }
+}
+
+// The keys in [od, po) sorted as std::sort sorts them, reporting `hlas(prace)` after every pass
+// over a part and every part sorted at once, so that the estimate can be stopped: a quicksort
+// whose parts of up to `krok` keys (and, past `mez` levels, where the pivots have been poor, the
+// rest) go to std::sort. A throw out of `hlas` leaves the keys in some order.
+template <class Hlas>
+void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez, Hlas& hlas) {
+  while (po - od > std::max<std::int64_t>(krok, 16) && mez-- > 0) {
+    std::uint64_t* rez = Rozdel(od, po);
+    hlas(po - od);
+    // The smaller part by recursion, the larger in this loop: a stack of log2 n levels at most.
+    if (rez - od < po - rez) {
+      SeradKlice(od, rez, krok, mez, hlas);
+      od = rez;
+    } else {
+      SeradKlice(rez, po, krok, mez, hlas);
+      po = rez;
+    }
+  }
+  std::sort(od, po);
+  const auto m = static_cast<std::uint64_t>(po - od);
+  hlas(static_cast<std::int64_t>(m * std::bit_width(m)));
+}
+
 // A node (or leaf) over `blok`, with `ruznychY` distinct y: its list with the copies, and its
 // secondary tree with that tree's nodes, all in the arena.
 void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY) {
@@ -71,7 +122,9 @@ std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
   return std::max(tStrom::PomocnaPametOdhadu(pocet), klice + listy);
 }
 
-tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_) {
+tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_,
+                            const std::function<bool(std::int64_t, std::int64_t)>& prubeh,
+                            std::int64_t krok) {
   tObsah obsah;
   struct tVydej {
     tObsah& obsah;
@@ -99,8 +152,28 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   } else {
     std::vector<std::uint64_t> klice;
     klice.reserve(static_cast<std::size_t>(n));
-    for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
-    std::sort(klice.begin(), klice.end());
+    if (!prubeh) {
+      for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
+      std::sort(klice.begin(), klice.end());
+    } else {
+      // The work, for the report: the copies, then about log2 n passes over the keys.
+      const std::int64_t celkem = n + n * std::bit_width(static_cast<std::uint64_t>(n));
+      std::int64_t hotovo = 0;
+      std::int64_t hlaseno = 0;
+      krok = std::max<std::int64_t>(krok, 1);
+      const auto Hlas = [&](std::int64_t prace) {
+        hotovo += prace;
+        if (hotovo - hlaseno < krok) return;
+        hlaseno = hotovo;
+        if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
+      };
+      for (const tBod bod : seznam) {
+        klice.push_back(KlicPoradi(bod, podleX));
+        Hlas(1);
+      }
+      SeradKlice(klice.data(), klice.data() + klice.size(), krok,
+                 2 * std::bit_width(static_cast<std::uint64_t>(n)), Hlas);
+    }
     for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic, podleX));
   }
   std::vector<tBlok> uroven = std::move(behy.listy);

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +125,9 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   std::uint64_t odhad = 0;
   const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam, 1).Bajty(); });
   EXPECT_EQ(odhad, zeSerazeneho);
+  // Asked to report, the estimate sorts the keys in parts of its own: the same estimate.
+  const auto Dal = [](std::int64_t, std::int64_t) { return true; };
+  EXPECT_EQ(t2Strom::Odhad(seznam, 1, nullptr, Dal, 64).Bajty(), zeSerazeneho) << "reporting";
   // The scratch the estimate says it takes, and the account's own bookkeeping.
   EXPECT_LE(pomocna,
             static_cast<std::int64_t>(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()) + 4 * 4096));
@@ -218,6 +222,44 @@ TEST_P(ObsahStromu, OdhadPocitaPrvkyStromu) {
 
 INSTANTIATE_TEST_SUITE_P(, ObsahStromu, ::testing::ValuesIn(MaleTvary()),
                          [](const auto& info) { return std::string(info.param.jmeno); });
+
+// Asked to report, the estimate over unsorted points reports as its sort goes, in growing shares
+// of the whole, and comes to the plain estimate; stopped at any of those reports, it throws
+// t2Zruseno and leaves the list's points in their order. Sorted points are not sorted again.
+TEST(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
+  std::mt19937 nahoda(5);
+  std::vector<tBod> body(20'000);
+  for (tBod& b : body) b = {Mezi(nahoda, 0, 999), Mezi(nahoda, -50, 50)};
+  tSeznam s;
+  testy::Napln(s, body);
+  std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
+  const auto Zapis = [&](std::int64_t hotovo, std::int64_t celkem) {
+    hlaseni.emplace_back(hotovo, celkem);
+    return true;
+  };
+  EXPECT_EQ(t2Strom::Odhad(s, 1, nullptr, Zapis, 1000).Bajty(), t2Strom::Odhad(s, 1).Bajty());
+  ASSERT_GE(hlaseni.size(), 3u);
+  for (std::size_t i = 0; i < hlaseni.size(); ++i) {
+    EXPECT_LE(hlaseni[i].first, hlaseni[i].second) << "report " << i;
+    if (i > 0) {
+      EXPECT_GE(hlaseni[i].first, hlaseni[i - 1].first) << "report " << i;
+    }
+  }
+  for (const std::size_t kdy : {std::size_t{0}, hlaseni.size() / 2, hlaseni.size() - 1}) {
+    SCOPED_TRACE("stopped at report " + std::to_string(kdy));
+    std::size_t hlaseno = 0;
+    EXPECT_THROW(
+        t2Strom::Odhad(
+            s, 1, nullptr, [&](std::int64_t, std::int64_t) { return hlaseno++ != kdy; }, 1000),
+        t2Zruseno);
+    EXPECT_EQ(hlaseno, kdy + 1) << "a report after the stop";
+    EXPECT_EQ(std::vector<tBod>(s.begin(), s.end()), body);
+  }
+  const std::unique_ptr<tSeznam> serazene = testy::NovySeznam(testy::SeradXY(body));
+  EXPECT_NO_THROW(t2Strom::Odhad(*serazene, 1, nullptr, [](std::int64_t, std::int64_t) {
+    return false;
+  })) << "a list in (x, y) order has no sort to stop";
+}
 
 // The tree's own count, which the query's estimate rests on.
 TEST(OdhadHledani, PocetBoduStromu) {

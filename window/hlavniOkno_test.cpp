@@ -223,19 +223,26 @@ private slots:
   // points in the same order, shown, counted and ready for "Vytvoř strom".
   void UlozeniOtevreni_data() {
     QTest::addColumn<std::vector<tBod>>("body");
-    QTest::newRow("none") << std::vector<tBod>{};
-    QTest::newRow("one") << std::vector<tBod>{{5, 17}};
-    QTest::newRow("negative, not sorted") << std::vector<tBod>{{9, -1}, {-3, 0}, {2, 2}};
+    // A name beyond ASCII reaches the system as the locale encodes it, and is found again.
+    QTest::addColumn<QString>("jmeno");
+    const QString body = QStringLiteral("body.csv");
+    QTest::newRow("none") << std::vector<tBod>{} << body;
+    QTest::newRow("one") << std::vector<tBod>{{5, 17}} << body;
+    QTest::newRow("negative, not sorted") << std::vector<tBod>{{9, -1}, {-3, 0}, {2, 2}} << body;
     QTest::newRow("ends of the range")
-        << std::vector<tBod>{{MIN, MAX}, {MAX, MIN}, {MIN, MIN}, {MAX, MAX}, {0, -1}};
-    QTest::newRow("duplicates") << std::vector<tBod>{{1, 1}, {1, 1}, {0, 0}, {1, 1}};
+        << std::vector<tBod>{{MIN, MAX}, {MAX, MIN}, {MIN, MIN}, {MAX, MAX}, {0, -1}} << body;
+    QTest::newRow("duplicates") << std::vector<tBod>{{1, 1}, {1, 1}, {0, 0}, {1, 1}} << body;
+    QTest::newRow("a Czech name") << std::vector<tBod>{{5, 17}, {-1, 2}}
+                                  << QStringLiteral("body – žluťoučký kůň.csv");
   }
   void UlozeniOtevreni() {
     QFETCH(std::vector<tBod>, body);
+    QFETCH(QString, jmeno);
     tOdpovidac odpovidac;
     QVERIFY(Form().NahradBody(body));
-    const QString cesta = Cesta("body.csv");
+    const QString cesta = slozka->filePath(jmeno);
     QVERIFY(okno->UlozBody(cesta));
+    QVERIFY(QFile::exists(cesta));
     QCOMPARE(Obsah(cesta), Text(body));
 
     QVERIFY(Vytvor(okno));

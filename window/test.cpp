@@ -8,17 +8,26 @@
 #include "ui_test.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QItemSelection>
 #include <QMessageBox>
 
 #include <chrono>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 constexpr QRgb modra = qRgb(0, 0, 255);
 constexpr QRgb cervena = qRgb(255, 0, 0);
+
+// A file's name, from the file dialog or a drop, as the system knows it: in the locale's own
+// 8-bit encoding, so that names in a locale other than UTF-8 are found. The commands' messages
+// carry these bytes, which a UTF-8 locale shows as they are.
+std::string NazevSouboru(const QString& cesta) {
+  return QFile::encodeName(cesta).toStdString();
+}
 
 } // namespace
 
@@ -219,7 +228,7 @@ bool TForm1::PridejBody(const std::vector<tBod>& body) {
 
 bool TForm1::OtevriSoubor(const QString& cesta) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Otevri(cesta.toStdString(), prubeh), &prubeh);
+    Ukaz(zadane, prikazy.Otevri(NazevSouboru(cesta), prubeh), &prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -237,12 +246,12 @@ bool TForm1::VlozText(const QByteArray& text, const QString& zdroj) {
 
 bool TForm1::UlozBody(const QString& cesta) {
   return ProvedSPrubehem(
-      [&](TDialogPrubehu& prubeh) { prikazy.UlozBody(cesta.toStdString(), prubeh); });
+      [&](TDialogPrubehu& prubeh) { prikazy.UlozBody(NazevSouboru(cesta), prubeh); });
 }
 
 bool TForm1::UlozNalezene(const QString& cesta) {
   return ProvedSPrubehem(
-      [&](TDialogPrubehu& prubeh) { prikazy.UlozNalezene(cesta.toStdString(), prubeh); });
+      [&](TDialogPrubehu& prubeh) { prikazy.UlozNalezene(NazevSouboru(cesta), prubeh); });
 }
 
 std::vector<tBod> TForm1::ZadaneBody() const {
