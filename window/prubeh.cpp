@@ -126,7 +126,7 @@ TDialogPrubehu* TDialogPrubehu::bezici = nullptr;
 
 TDialogPrubehu::TDialogPrubehu(QWidget* okno_, const tNastaveniPrubehu& nastaveni, int etap_)
     : okno(okno_), prah(nastaveni.prah), krok(std::max<std::int64_t>(1, nastaveni.krok)),
-      etap(std::max(1, etap_)), predchozi(bezici) {
+      takt(nastaveni.takt), etap(std::max(1, etap_)), predchozi(bezici) {
   hodiny.start();
   bezici = this;
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -195,10 +195,9 @@ void TDialogPrubehu::Vyckej(const std::function<void()>& prace) {
     praceSkoncila = true;
     podminka.notify_all();
   });
-  // At every report of the work, and every 50 ms of work that does not report, the window's
+  // At every report of the work, and every `takt` of work that does not report, the window's
   // events are handled and the bar follows the work. Work that reports often enough is never
   // interrupted by the clock, so a command takes the same turns of the event loop at every run.
-  constexpr std::chrono::milliseconds takt{50};
   // Nothing that happens here may end this loop before the work does: the work refers to the
   // caller's frame. A failure of the window's side stops the work and comes out after it.
   std::exception_ptr chybaOkna;

@@ -50,6 +50,10 @@ struct tNastaveniPrubehu {
   // Units of work (points) between two reports of a loop: about a millisecond of work, often
   // enough for a smooth bar and a prompt cancel, rare enough to cost nothing.
   std::int64_t krok = std::int64_t{1} << 16;
+  // How long work that does not report may run before the window's events are handled anyway.
+  // A test that counts a command's turns of the event loop sets it out of reach, so that the
+  // turns are the reports' alone, whatever the machine's load.
+  std::chrono::milliseconds takt{50};
 };
 
 class TDialogPrubehu final : public tHlaseni {
@@ -90,6 +94,7 @@ private:
   QWidget* okno;
   std::chrono::milliseconds prah;
   std::int64_t krok;
+  std::chrono::milliseconds takt;
   int etap;
   int etapa = -1;
   QString popis;

@@ -29,8 +29,9 @@
 using namespace std::chrono_literals;
 
 namespace {
-// Commands show their dialog at once and report every few points.
-const tNastaveniPrubehu dlouhe{0ms, 4};
+// Commands show their dialog at once and report every few points; the event loop turns at their
+// reports only, never by the clock, so a command takes the same turns however busy the machine.
+const tNastaveniPrubehu dlouhe{0ms, 4, std::chrono::hours(1)};
 // Commands never show their dialog.
 const tNastaveniPrubehu kratke{std::chrono::hours(1), 3};
 
