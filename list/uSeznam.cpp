@@ -48,8 +48,7 @@ void ProsejHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t vel
 }
 
 template <class Mensi>
-void SeradHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r,
-                 Mensi& mensi) {
+void SeradHaldou(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, Mensi& mensi) {
   const std::int64_t velikost = r - l + 1;
   for (std::int64_t u = velikost / 2 - 1; u >= 0; --u) ProsejHaldou(a, k, l, velikost, u, mensi);
   for (std::int64_t konec = velikost - 1; konec > 0; --konec) {
@@ -80,8 +79,8 @@ std::int32_t MezHloubky(std::int64_t n) {
 // as a recursion does) before heapsort finishes it.
 // `mensi` is the key order, `<` in every real sort; the list's tests pass one that counts.
 template <class Mensi>
-void SeradUsek(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r,
-               std::int32_t hloubka, Mensi& mensi) {
+void SeradUsek(tPrvek** a, std::uint64_t* k, std::int64_t l, std::int64_t r, std::int32_t hloubka,
+               Mensi& mensi) {
   while (l < r) {
     if (hloubka == 0) {
       SeradHaldou(a, k, l, r, mensi);
@@ -174,8 +173,8 @@ void tSeznam::PrilisMnoho() {
 }
 
 tSeznam::tSeznam()
-    : pocet(0), hlava(&strazce[0]), ocas(&strazce[1]), aktualni(nullptr), arena(nullptr),
-      strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
+    : pocet(0), hlava(&strazce[0]), ocas(&strazce[1]), aktualni(nullptr),
+      arena(nullptr), strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
   Vynuluj();
 }
 
@@ -183,26 +182,37 @@ tSeznam::tSeznam(tArena& arena_) : tSeznam() {
   arena = &arena_;
 }
 
-tZasoba& tSeznam::Zasoba() {
-  thread_local tZasoba zasoba(sizeof(tPrvek));
-  return zasoba;
+tSeznam::tBeh* tSeznam::NovyBeh() {
+  // Twice the current run, from the first size up to the largest; the new run becomes current.
+  const std::uint32_t kapacita =
+      behy == nullptr || behy->kapacita == 0 ? prvniBeh : std::min(2 * behy->kapacita, nejvetsiBeh);
+  auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + kapacita * sizeof(tPrvek)));
+  *b = {behy, kapacita, 0};
+  behy = b;
+  return b;
 }
 
-void tSeznam::VratZasobu() {
-  Zasoba().Vyprazdni();
+void tSeznam::PrevezmiCizi(tPrvek* prvek) {
+  // A note of the element behind the current run, which stays current.
+  auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + sizeof(tPrvek*)));
+  *b = {nullptr, 0, 0};
+  *reinterpret_cast<tPrvek**>(b + 1) = prvek;
+  if (behy == nullptr) {
+    behy = b;
+  } else {
+    b->dalsi = behy->dalsi;
+    behy->dalsi = b;
+  }
 }
 
 tSeznam::~tSeznam() {
-  // In an arena the elements are the arena's.
-  if (arena != nullptr) return;
-  // Last to first, so that the next list the zásoba serves gets the blocks in this list's order.
+  // In an arena the elements are the arena's; otherwise they go run by run, unwalked.
   static_assert(std::is_trivially_destructible_v<tPrvek>);
-  tZasoba& zasoba = Zasoba();
-  tPrvek* p = ocas->predchozi;
-  while (p != hlava) {
-    tPrvek* pred = p->predchozi; // read before the block is the zásoba's again
-    zasoba.Vrat(p);
-    p = pred;
+  while (behy != nullptr) {
+    tBeh* dalsi = behy->dalsi;
+    if (behy->kapacita == 0) delete *reinterpret_cast<tPrvek**>(behy + 1);
+    ::operator delete(behy);
+    behy = dalsi;
   }
 }
 
@@ -210,6 +220,20 @@ void tSeznam::Pripoj(tSeznam* jiny) {
   if (jiny == nullptr || jiny->pocet == 0 || jiny == this) return;
   SEZNAM_OVER((arena == nullptr) == (jiny->arena == nullptr));
   HlidejPocet(pocet, jiny->pocet);
+  // The other's runs and notes go behind this list's current run, which stays current.
+  if (jiny->behy != nullptr) {
+    tBeh* posledniJiny = jiny->behy;
+    while (posledniJiny->dalsi != nullptr) posledniJiny = posledniJiny->dalsi;
+    if (behy == nullptr) {
+      behy = jiny->behy;
+    } else {
+      posledniJiny->dalsi = behy->dalsi;
+      behy->dalsi = jiny->behy;
+    }
+    jiny->behy = nullptr;
+    vynulovanych += jiny->vynulovanych;
+    jiny->vynulovanych = 0;
+  }
   tPrvek* prvniJiny = jiny->hlava->dalsi;
   tPrvek* posledniJiny = jiny->ocas->predchozi;
   tPrvek* posledni = ocas->predchozi;
@@ -293,6 +317,6 @@ void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh) {
   Vynuluj();
   for (i = 0; i < n; ++i) {
     if (i + napred < n) __builtin_prefetch(a[i + napred], 1);
-    PridejPrvek(a[i]);
+    PridejPrvek(a[i]); // its own elements again: nothing allocated
   }
 }

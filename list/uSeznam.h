@@ -3,23 +3,27 @@
 // A doubly linked list of points between a head and a tail sentinel, with a built-in cursor.
 // Ownership: a list owns every element between its sentinels and releases them when it is
 // destroyed. No operation other than the destructor releases an element: `Vynuluj` unlinks them
-// all (the sort links them again), `Pripoj` moves them to another list, which releases them in
-// its turn, exactly once. Elements are never copied or reallocated once linked, so a pointer to an
-// element (a tree leaf keeps such pointers) stays valid for as long as the element is in its list.
+// all (they stay the list's, for the sort to link them again), `Pripoj` moves them to another
+// list, which releases them in its turn, exactly once. Elements are never copied or reallocated
+// once linked, so a pointer to an element (a tree leaf keeps such pointers) stays valid for as
+// long as the element is in its list.
 //
-// Storage: a list's elements come from the calling thread's zásoba of element blocks (uZasoba.h:
-// `new`, with the blocks released last reused first), and go back to the releasing thread's. A
-// list made in an arena (`tSeznam(tArena&)`, the lists inside a tree) takes its elements from that
-// arena and owns none of them: its destructor releases nothing, and the arena's owner lets them
-// all go at once. Elements never move between the two kinds (`Pripoj` refuses).
-// The sentinels are part of the list object itself.
+// Storage: a list makes its elements in runs, blocks of neighbouring elements that it takes from
+// the heap (`new`) as it grows, each run twice the last, from 8 elements up to 4096; a run belongs
+// to the list that made it, and `Pripoj` hands the runs over with the elements. So the list
+// releases its elements run by run, without walking them, and a walk of a list made in one pass
+// steps through neighbouring memory. An element given by `PridejPrvek` (made with `new`) is kept
+// apart and released on its own. A list made in an arena (`tSeznam(tArena&)`, the lists inside a
+// tree) takes its elements from that arena and owns none of them: its destructor releases
+// nothing, and the arena's owner lets them all go at once. Elements never move between the two
+// kinds (`Pripoj` refuses). The sentinels are part of the list object itself.
 //
 // Shape: walking `dalsi` from the head passes exactly `pocet` elements before the tail; the
 // `predchozi` links run the other way. Both sentinels hold the point (INT32_MAX, INT32_MAX), so a
 // look-ahead from the last element reads a valid point (it is always combined with `JeKonec`).
 //
-// Complexity: `Pridej`, `PridejPrvek`, `Pripoj`, `JeKonec`, `JePrazdny` and `DejPocet` are
-// constant time; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
+// Complexity: `Pridej`, `PridejPrvek`, `JeKonec`, `JePrazdny` and `DejPocet` are constant time
+// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
 // with a middle pivot (so already sorted input is fast too) that finishes by heapsort any part
 // its partitions fail to halve: n log n whatever the order.
 //
@@ -30,8 +34,8 @@
 
 #include "uArena.h"
 #include "uOdhad.h"
-#include "uZasoba.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -131,11 +135,10 @@ public:
     reference operator*() const { return prvek->bod; }
     pointer operator->() const { return &prvek->bod; }
     // Elements that were linked one after another in one pass mostly lie one after another in
-    // memory (an arena hands out neighbouring bytes; a zásoba gives a list back in the order it
-    // was released), so the next element is nearly always the next
-    // block: the step is predicted to be that block (a branch, not a load), and a walk does not
-    // wait for each element's link before reading the next one; where the guess fails, the link
-    // is followed. The same element either way.
+    // memory (an arena hands out neighbouring bytes, a list's run neighbouring elements), so the
+    // next element is nearly always the next block: the step is predicted to be that block (a
+    // branch, not a load), and a walk does not wait for each element's link before reading the next
+    // one; where the guess fails, the link is followed. The same element either way.
     const_iterator& operator++() {
       __builtin_prefetch(prvek + 12); // never faults, even past the end of a mapping
       const tPrvek* dalsi = prvek + 1;
@@ -179,8 +182,11 @@ public:
 
   // Appends a new element holding a copy of the point; the cursor moves onto it.
   void Pridej(tBod bod);
-  // Links an element allocated with `new` after the last one and takes ownership of it (for a
-  // list in an arena: an element of that arena, or one of its own); the cursor moves onto it. Throws std::overflow_error when the count would pass INT32_MAX.
+  // Links an element after the last one; the cursor moves onto it. After `Vynuluj`, as many
+  // calls as the list had elements link its own elements again; any other element must have been
+  // allocated with `new` (in an arena list: taken from that arena), and the list takes ownership
+  // of it (if the list cannot note it for lack of memory, std::bad_alloc leaves it the caller's).
+  // Throws std::overflow_error when the count would pass INT32_MAX.
   void PridejPrvek(tPrvek* prvek);
 
   // Cursor onto the first element (the tail sentinel when the list is empty).
@@ -193,17 +199,19 @@ public:
   std::int32_t DejPocet() const { return pocet; }
   // The element must be one of this list's (or null).
   void NastavAktualni(tPrvek* prvek) { aktualni = prvek; }
-  // Unlinks every element without releasing any; the cursor becomes null. The elements are the
-  // caller's from then on: the sort gathers them first and links them all again.
+  // Unlinks every element without releasing any; the cursor becomes null. The elements stay the
+  // list's, to be linked into it again with PridejPrvek (the sort gathers them first and links
+  // them all again); a list destroyed meanwhile releases them.
   void Vynuluj();
 
   void PrvniBod(tBod& bod);
   void DalsiBod(tBod& bod);
   void AktualniBod(tBod& bod) const;
 
-  // Moves all elements of `jiny` to the end of this list in constant time. This list keeps its
-  // sentinels and its cursor; `jiny` is left empty and valid, with a null cursor. Null, empty or
-  // this very list: nothing happens. Both lists must own their elements, or neither.
+  // Moves all elements of `jiny` to the end of this list, and the runs that hold them, in time
+  // linear in `jiny`'s runs (never its elements). This list keeps its sentinels and its cursor;
+  // `jiny` is left empty and valid, with a null cursor. Null, empty or this very list: nothing
+  // happens. Both lists must own their elements, or neither.
   void Pripoj(tSeznam* jiny);
   // A new list with copies of the points of `a`, then of `b` (either may be null). The cursors of
   // `a` and `b` end on their last elements.
@@ -244,10 +252,11 @@ public:
   template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
   // Appends copies of the points of exactly `kolik` elements from `od` on, following `dalsi`;
   // they must all stand before the tail sentinel of their list. The cursor moves onto the last
-  // copy; returns the last element copied, or null when `kolik` is 0. Throws std::overflow_error before making anything if the count would pass INT32_MAX;
-  // when memory runs out on the way, the copies made so far stay linked at the end of the list,
-  // the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element of
-  // another list.
+  // copy; returns the last element copied, or null when `kolik` is 0. The copies fill the list's
+  // runs a run at a time. Throws std::overflow_error before making anything if the count would pass
+  // INT32_MAX; when memory runs out on the way, the copies made so far stay linked at the end of
+  // the list, the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element
+  // of another list.
   tPrvek* PridejKopie(tPrvek* od, std::int32_t kolik);
 
   // What a new list of `pocet` points takes: the list and its elements.
@@ -274,24 +283,56 @@ public:
   bool VArene() const { return arena != nullptr; }
 
 private:
-  // A new element after `posledni`, from the arena or the zásoba.
-  tPrvek* Novy(tPrvek* posledni, tBod bod) {
-    void* blok = arena != nullptr ? arena->Vezmi(sizeof(tPrvek)) : Zasoba().Vezmi();
-    return ::new (blok) tPrvek{posledni, nullptr, bod};
-  }
-  static tZasoba& Zasoba();
+  // A run of elements, or (with `kapacita` 0) the note of one element given by PridejPrvek.
+  struct tBeh {
+    tBeh* dalsi;
+    std::uint32_t kapacita;
+    std::uint32_t pouzito;
+    tPrvek* Prvky() { return reinterpret_cast<tPrvek*>(this + 1); }
+  };
+  static_assert(sizeof(tBeh) == 16 && alignof(tPrvek) <= 16);
 
 public:
-  // Gives the element blocks the calling thread keeps for reuse back to the heap.
-  static void VratZasobu();
+  // The runs of a list of `pocet` elements made in one pass: their capacities in turn.
+  static constexpr std::uint32_t prvniBeh = 8;
+  static constexpr std::uint32_t nejvetsiBeh = 4096;
+  static constexpr std::size_t hlavickaBehu = sizeof(tBeh);
 
 private:
+  // Room for up to `chci` new elements side by side at the end of the current run (a new run
+  // when it is full): the first place, `dostal` of them (at least one).
+  tPrvek* Mista(std::size_t chci, std::size_t& dostal) {
+    tBeh* b = behy;
+    if (b == nullptr || b->pouzito == b->kapacita) b = NovyBeh();
+    dostal = std::min<std::size_t>(chci, b->kapacita - b->pouzito);
+    tPrvek* p = b->Prvky() + b->pouzito;
+    b->pouzito += static_cast<std::uint32_t>(dostal);
+    return p;
+  }
+  tBeh* NovyBeh();
+  // A new element after `posledni`, from the arena or the list's run.
+  tPrvek* Novy(tPrvek* posledni, tBod bod) {
+    void* blok;
+    if (arena != nullptr) {
+      blok = arena->Vezmi(sizeof(tPrvek));
+    } else {
+      std::size_t dostal = 0;
+      blok = Mista(1, dostal);
+    }
+    return ::new (blok) tPrvek{posledni, nullptr, bod};
+  }
+  // Notes an element given by PridejPrvek, to be released with the list.
+  void PrevezmiCizi(tPrvek* prvek);
+  // Links `prvek` after the last element and moves the cursor onto it.
+  void Prilinkuj(tPrvek* prvek);
 
   std::int32_t pocet;
+  std::int32_t vynulovanych = 0; // own elements unlinked by Vynuluj and not yet linked again
   tPrvek* hlava;
   tPrvek* ocas;
   tPrvek* aktualni;
-  tArena* arena; // null: the list owns its elements
+  tArena* arena;        // null: the list owns its elements
+  tBeh* behy = nullptr; // the current run first, then the older ones and the notes
   tPrvek strazce[2];
 };
 
@@ -301,12 +342,21 @@ private:
 inline void tSeznam::Pridej(tBod bod) {
   // Checked before allocating, so that nothing leaks on overflow.
   if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
-  PridejPrvek(Novy(nullptr, bod));
+  Prilinkuj(Novy(nullptr, bod));
 }
 
 inline void tSeznam::PridejPrvek(tPrvek* prvek) {
   SEZNAM_OVER(prvek != nullptr);
   if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
+  if (vynulovanych > 0) {
+    --vynulovanych;
+  } else if (arena == nullptr) {
+    PrevezmiCizi(prvek);
+  }
+  Prilinkuj(prvek);
+}
+
+inline void tSeznam::Prilinkuj(tPrvek* prvek) {
   tPrvek* posledni = ocas->predchozi;
   prvek->predchozi = posledni;
   prvek->dalsi = ocas;
@@ -371,15 +421,18 @@ inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
         e = e->dalsi;
       }
     } else {
-      // The zásoba once, not for each element: the loop of a query's result.
-      tZasoba& zasoba = Zasoba();
-      for (; zbyva > 0; --zbyva) {
-        SEZNAM_OVER(e->dalsi != nullptr);
-        tPrvek* novy = ::new (zasoba.Vezmi()) tPrvek{posledni, nullptr, e->bod};
-        posledni->dalsi = novy;
-        posledni = novy;
-        zdroj = e;
-        e = e->dalsi;
+      // A run's room at a time: the loop of a query's result writes neighbouring elements.
+      while (zbyva > 0) {
+        std::size_t dostal = 0;
+        tPrvek* novy = Mista(static_cast<std::size_t>(zbyva), dostal);
+        for (tPrvek* const konec = novy + dostal; novy != konec; ++novy) {
+          SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
+          posledni->dalsi = ::new (static_cast<void*>(novy)) tPrvek{posledni, nullptr, e->bod};
+          posledni = novy;
+          zdroj = e;
+          e = e->dalsi;
+        }
+        zbyva -= static_cast<std::int32_t>(dostal);
       }
     }
   } catch (...) {
@@ -408,6 +461,7 @@ inline bool tSeznam::JeKonec() const {
 }
 
 inline void tSeznam::Vynuluj() {
+  vynulovanych += pocet;
   hlava->dalsi = ocas;
   ocas->predchozi = hlava;
   pocet = 0;

@@ -1,15 +1,19 @@
 // The list's estimates, beside the list (see uOdhad.h).
 #include "uSeznam.h"
 
+#include <algorithm>
 #include <cstdint>
 
 tOdhadPameti tSeznam::OdhadSeznamu(std::int64_t pocet) {
   tOdhadPameti odhad;
   odhad.Objekty<tSeznam>(1); // the sentinels are part of it
-  // Small bookkeeping blocks of the C++ runtime on a thread's first lists (the release of its
-  // zásoba at its end registered, among others): measured at two blocks of up to 24 bytes.
-  odhad.Halda(24, 3);
-  odhad.Objekty<tPrvek>(static_cast<std::uint64_t>(pocet));
+  // The runs, twice the last each time, until they hold the elements.
+  std::uint64_t drzi = 0;
+  for (std::uint64_t kapacita = prvniBeh; drzi < static_cast<std::uint64_t>(pocet);
+       kapacita = std::min<std::uint64_t>(2 * kapacita, nejvetsiBeh)) {
+    odhad.Halda(hlavickaBehu + kapacita * sizeof(tPrvek));
+    drzi += kapacita;
+  }
   return odhad;
 }
 

@@ -257,10 +257,15 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
 
     std::vector<const tBod*> tato;
     for (const tBod& bod : cil) tato.push_back(&bod);
-    // The list of the round before was released last to first: its blocks come back in its order.
-    if (kolo == 1 && tZasoba::nejvic > 0) {
-      EXPECT_EQ(tato, adresy) << "the blocks of the list dropped were not reused in order";
-    }
+    // Copies made in one pass lie side by side, but where a run ends.
+    int zlomu = 0;
+    for (std::size_t i = 1; i < tato.size(); ++i)
+      zlomu +=
+          reinterpret_cast<const char*>(tato[i]) - reinterpret_cast<const char*>(tato[i - 1]) !=
+          static_cast<std::ptrdiff_t>(sizeof(tPrvek));
+    int behu = 0; // the runs of 8, 16, ... elements that hold them
+    for (std::size_t drzi = 0, k = tSeznam::prvniBeh; drzi < tato.size(); drzi += k, k *= 2) ++behu;
+    EXPECT_LE(zlomu, behu) << "the copies are not runs of neighbours";
     adresy = tato;
   }
   EXPECT_EQ(Body(zdroj), body); // the source is only read
@@ -268,29 +273,24 @@ TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
 
 // Memory runs out half-way through the copies: those made so far stay linked at the end of the
 // list, the cursor on the last of them, the list whole; nothing is lost, and once memory is back
-// the list grows again. The copies first take the blocks the thread keeps for reuse, then the
-// heap, whose 50th allocation fails.
+// the list grows again. The copies fill runs of 8, 16, 32, ... elements; the fourth run fails.
 TEST(PridejKopie, PametDojdeVPuliARadaZustaneUzavrena) {
   const long pred = alokator::Zivych();
   {
-    tSeznam zdroj;
-    tSeznam cil;
-    Napln(cil, {{7, 7}});
-    const std::size_t vZasobe = tZasoba::NaVlakne();
-    std::vector<tBod> body(vZasobe + 150);
+    std::vector<tBod> body(200);
     for (std::size_t i = 0; i < body.size(); ++i)
       body[i] = {static_cast<std::int32_t>(i), -static_cast<std::int32_t>(i)};
+    tSeznam zdroj;
     Napln(zdroj, body);
-    ASSERT_EQ(tZasoba::NaVlakne(), vZasobe > body.size() ? vZasobe - body.size() : 0);
-    const std::size_t zbyloVZasobe = tZasoba::NaVlakne();
-    alokator::dovoleno = 50;
+    tSeznam cil;
+    cil.Pridej({7, 7}); // the first run of 8, 7 places left
+    alokator::dovoleno = 2;
     EXPECT_THROW(cil.PridejKopie(zdroj.Prvni(), static_cast<std::int32_t>(body.size())),
                  std::bad_alloc);
     alokator::dovoleno = -1;
 
     std::vector<tBod> ocekavane{{7, 7}};
-    ocekavane.insert(ocekavane.end(), body.begin(),
-                     body.begin() + static_cast<std::ptrdiff_t>(zbyloVZasobe + 50));
+    ocekavane.insert(ocekavane.end(), body.begin(), body.begin() + 7 + 16 + 32);
     EXPECT_EQ(Body(cil), ocekavane);
     EXPECT_EQ(cil.DejPocet(), static_cast<std::int32_t>(ocekavane.size()));
     tBod b{};
@@ -303,6 +303,50 @@ TEST(PridejKopie, PametDojdeVPuliARadaZustaneUzavrena) {
     OverTvar(cil);
   }
   EXPECT_EQ(alokator::Zivych(), pred) << "blocks left behind";
+}
+
+// Elements given by PridejPrvek are the list's: released with it, moved with Pripoj, and the
+// sort links them again without noting them twice.
+TEST(PridejPrvek, CiziPrvkyUvolniSeznam) {
+  const long pred = alokator::Zivych();
+  {
+    tSeznam a;
+    a.Pridej({3, 3});
+    a.PridejPrvek(new tPrvek{nullptr, nullptr, {1, 1}});
+    a.PridejPrvek(new tPrvek{nullptr, nullptr, {2, 2}});
+    a.Serad(podleX);
+    EXPECT_EQ(Body(a), (std::vector<tBod>{{1, 1}, {2, 2}, {3, 3}}));
+    tSeznam b;
+    b.PridejPrvek(new tPrvek{nullptr, nullptr, {0, 0}});
+    b.Pripoj(&a);
+    EXPECT_EQ(Body(b), (std::vector<tBod>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    OverTvar(b);
+    OverTvar(a);
+  }
+  EXPECT_EQ(alokator::Zivych(), pred) << "elements left behind or released twice";
+}
+
+// A list in an arena takes its elements from it and releases none; mixing with an owning list
+// is refused.
+TEST(SeznamVArene, PrvkyZAreny) {
+  const long pred = alokator::Zivych();
+  tArena arena;
+  {
+    auto* s = arena.Novy<tSeznam>(arena);
+    for (int i = 0; i < 100; ++i) s->Pridej({i, i});
+    EXPECT_TRUE(s->VArene());
+    EXPECT_EQ(s->DejPocet(), 100);
+  }
+  EXPECT_EQ(alokator::Zivych(), pred + 1) << "the arena's one chunk, and nothing else";
+}
+
+TEST(SeznamVAreneDeathTest, PripojMeziDruhyZastavi) {
+  tArena arena;
+  auto* s = arena.Novy<tSeznam>(arena);
+  s->Pridej({2, 2});
+  tSeznam vlastni;
+  vlastni.Pridej({1, 1});
+  EXPECT_DEATH(vlastni.Pripoj(s), "arena");
 }
 
 struct PripadVyberu {

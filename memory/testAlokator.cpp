@@ -1,7 +1,5 @@
 #include "testAlokator.h"
 
-#include "uZasoba.h"
-
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -43,7 +41,7 @@ void Uvolni(void* p) noexcept {
 } // namespace
 
 long Zivych() {
-  return zivych - static_cast<long>(tZasoba::NaVlakne());
+  return zivych;
 }
 long Celkem() {
   return celkem;

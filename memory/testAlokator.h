@@ -3,8 +3,7 @@
 // Linking this unit replaces the program's global operator new and delete and the mmap and munmap
 // that the arenas take their chunks with: every allocation through them is counted, and the k-th
 // one from a chosen moment can be made to fail (std::bad_alloc, or MAP_FAILED, which the arena
-// turns into std::bad_alloc). `Zivych` leaves out the list elements kept for reuse on the calling
-// thread (uSeznam.h), which a list's release does not give back to the heap.
+// turns into std::bad_alloc).
 //
 // The counters are shared by all threads: in a parallel build the k-th allocation is whichever
 // thread's comes k-th.

@@ -52,9 +52,9 @@ void OdTed() {
 }
 } // namespace merak
 
-// The arenas' chunks and the sort's arrays. These definitions, in the executable, stand in for the C library's for the
-// program's own calls and go to the system directly; glibc maps its own large blocks through an
-// internal alias, never through these, so nothing is counted twice.
+// The arenas' chunks and the sort's arrays. These definitions, in the executable, stand in for the
+// C library's for the program's own calls and go to the system directly; glibc maps its own large
+// blocks through an internal alias, never through these, so nothing is counted twice.
 extern "C" void* mmap(void* kde, std::size_t delka, int ochrana, int priznaky, int soubor,
                       off_t posun) noexcept {
   const long p = syscall(SYS_mmap, kde, delka, ochrana, priznaky, soubor, posun);

@@ -41,8 +41,7 @@ std::uint64_t tArena::Mapovani(std::uint64_t bajty) {
 void* tArena::VezmiJinde(std::size_t bajty) {
   // A large request gets a mapping of its own; the current chunk stays current.
   const bool velky = bajty > velkyOd;
-  const std::size_t delka =
-      velky ? Mapovani(hlavickaKusu + bajty) : VelikostKusu(pravidelnych);
+  const std::size_t delka = velky ? Mapovani(hlavickaKusu + bajty) : VelikostKusu(pravidelnych);
   auto* h = static_cast<tHlavicka*>(Mapuj(delka));
   namapovano += delka;
   *h = {kusy, delka};

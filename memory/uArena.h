@@ -98,9 +98,7 @@ public:
   // The bytes a mapping of `bajty` takes (whole pages).
   static std::uint64_t Mapovani(std::uint64_t bajty);
   // The size of the k-th chunk of an arena (from 0).
-  static std::size_t VelikostKusu(std::uint32_t k) {
-    return k >= 5 ? velikostKusu : prvniKus << k;
-  }
+  static std::size_t VelikostKusu(std::uint32_t k) { return k >= 5 ? velikostKusu : prvniKus << k; }
   // What one arena maps for `bajty` of requests of at most `nejvetsiVKusu` bytes each, made one
   // after another: the chunks until they hold them all (what does not fit at the end of a chunk
   // starts the next).

@@ -58,11 +58,24 @@ public:
   // The stack and its guard page that a build thread maps (uPrace.h starts them with this).
   static constexpr std::uint64_t zasobnikVlakna = 512 * 1024;
   static constexpr std::uint64_t strazVlakna = 4096;
+  // Under the address sanitizer the heap is the sanitizer's, padding every block: what the
+  // account counts is glibc's.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool podSanitizerem = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr bool podSanitizerem = true;
+#else
+  static constexpr bool podSanitizerem = false;
+#endif
+#else
+  static constexpr bool podSanitizerem = false;
+#endif
 
 private:
-  std::uint64_t halda = 0;     // bytes
-  std::uint64_t mapovani = 0;  // bytes
-  std::uint64_t arena = 0;     // bytes of requests
-  std::uint64_t predem = 0;    // bytes
+  std::uint64_t halda = 0;    // bytes
+  std::uint64_t mapovani = 0; // bytes
+  std::uint64_t arena = 0;    // bytes of requests
+  std::uint64_t predem = 0;   // bytes
   unsigned vlaken = 1;
 };

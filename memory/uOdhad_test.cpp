@@ -1,7 +1,6 @@
 // The account's heap block against what glibc really gives for a request: its usable size plus
 // the 8-byte size word for a block from the heap, whole pages for a block mapped on its own.
 #include "uOdhad.h"
-#include "uZasoba.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,7 @@ namespace {
 
 TEST(OdhadPameti, BlokHaldyJakoGlibc) {
   // The sanitizer's allocator stands in for glibc's there.
-  if (tZasoba::nejvic == 0) GTEST_SKIP() << "not glibc's heap under the address sanitizer";
+  if (tOdhadPameti::podSanitizerem) GTEST_SKIP() << "not glibc's heap under the address sanitizer";
   std::vector<std::size_t> velikosti;
   for (std::size_t b = 1; b <= 600; ++b) velikosti.push_back(b);
   for (std::size_t b = 600; b < 300'000; b = b * 5 / 4 + 3) velikosti.push_back(b);

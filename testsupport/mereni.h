@@ -4,23 +4,14 @@
 
 #include "testMerak.h"
 #include "uArena.h"
+#include "uOdhad.h"
 
 #include <cstdint>
 
 namespace testy {
 
 // Under the address sanitizer every test runs many times slower: smaller inputs there.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool podSanitizerem = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool podSanitizerem = true;
-#else
-inline constexpr bool podSanitizerem = false;
-#endif
-#else
-inline constexpr bool podSanitizerem = false;
-#endif
+inline constexpr bool podSanitizerem = tOdhadPameti::podSanitizerem;
 
 // The most bytes held at once while `akce` runs, beyond those held when it began.
 template <class F> std::int64_t Spicka(F&& akce) {

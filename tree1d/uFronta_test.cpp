@@ -31,9 +31,9 @@ std::int32_t KlicPro(int id) {
 
 struct tPripadFronty {
   const char* nazev;
-  const char* kroky;     // "V<id>": Vloz of node <id>; "X": Vyjmi; separated by spaces
-  std::size_t kapacita;  // the most pairs the queue is made for
-  bool mimo = false;     // its ring in the caller's room instead of on the heap
+  const char* kroky;    // "V<id>": Vloz of node <id>; "X": Vyjmi; separated by spaces
+  std::size_t kapacita; // the most pairs the queue is made for
+  bool mimo = false;    // its ring in the caller's room instead of on the heap
 };
 
 void PrintTo(const tPripadFronty& p, std::ostream* os) {

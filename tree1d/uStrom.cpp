@@ -25,16 +25,14 @@ tStrom::tStrom(tSeznam& seznam) : vlastniArena(std::make_unique<tArena>()), sezn
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam)
-    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()),
-      seznam(vlastni.get()) {
+    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()), seznam(vlastni.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
   Postav(true, *vlastniArena, nullptr);
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny)
-    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()),
-      seznam(vlastni.get()) {
+    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()), seznam(vlastni.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
   Postav(false, *vlastniArena, nullptr);

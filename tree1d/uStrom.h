@@ -160,7 +160,7 @@ private:
   // The report's walk from `e`, the element Najdi found: copies of the points up to y <= b.
   void Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil);
 
-  std::unique_ptr<tSeznam> vlastni;    // set only when the tree owns its list
+  std::unique_ptr<tSeznam> vlastni;     // set only when the tree owns its list
   std::unique_ptr<tArena> vlastniArena; // set only when the tree owns its nodes' arena
   tSeznam* seznam;
   tUzel* koren = nullptr;

@@ -280,7 +280,16 @@ TEST_P(StromProtiOrakulu, IntervalJakoHrubaSila) {
       // Built over a list that is sorted already: the same tree, without the sort.
       auto kopie = std::make_unique<tSeznam>();
       Napln(*kopie, serazene);
+      // The cursor away from the end first (filling the list leaves it there anyway): the build
+      // leaves it on the last element, as the sort does for a list it sorts.
+      if (!kopie->JePrazdny()) kopie->Prvni();
       tStrom bezRazeni(std::move(kopie), tStrom::tSerazeny{});
+      if (!serazene.empty()) { // checked first: the checks below walk the list with the cursor
+        tBod kurzor{};
+        bezRazeni.DejSeznam().AktualniBod(kurzor);
+        ASSERT_EQ(kurzor, serazene.back()) << "the cursor after a build from a sorted list";
+        ASSERT_TRUE(bezRazeni.DejSeznam().JeKonec());
+      }
       ASSERT_TRUE(kontrola::KontrolujStrom(bezRazeni));
       ASSERT_EQ(Tvar(bezRazeni.DejKoren()), Tvar(strom.DejKoren()));
 

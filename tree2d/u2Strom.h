@@ -47,9 +47,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <type_traits>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Made in the tree's arena and never destroyed one by one (no virtual destructor, nothing to
@@ -157,7 +157,14 @@ public:
   // the list itself when it is in that order, otherwise a sorted copy of the points' keys. The
   // scratch memory this takes is at most `PomocnaPametOdhadu` bytes. `vlakna` as
   // t2Stavba::vlakna.
-  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0);
+  // What the tree holds, as the estimate counts it: exact for nodes and list elements, an upper
+  // bound for the secondary trees' nodes.
+  struct tObsah {
+    std::int64_t uzlu = 0;  // nodes of the tree, leaves included
+    std::int64_t prvku = 0; // elements of all the secondary lists
+    std::int64_t uzluY = 0; // nodes of all the secondary trees, at most
+  };
+  static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;

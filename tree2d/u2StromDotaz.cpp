@@ -247,7 +247,6 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
   vykaz(nejvic, kolikVpravo);
 }
 
-
 } // namespace
 
 const t2Uzel* t2Strom::NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const {
@@ -276,4 +275,3 @@ void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int
   tSPozorovatelem pozor(pozorovatel);
   Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
 }
-

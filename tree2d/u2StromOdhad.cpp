@@ -50,10 +50,14 @@ private:
 
 // A node (or leaf) over `blok`, with `ruznychY` distinct y: its list with the copies, and its
 // secondary tree with that tree's nodes, all in the arena.
-void Uzel(tOdhadPameti& odhad, std::int64_t bodu, std::int64_t ruznychY) {
+void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY) {
   odhad.VArene<tStrom>(1);
   odhad += tSeznam::OdhadSeznamuVArene(bodu);
   odhad += tStrom::OdhadUzlu(ruznychY);
+  const tTvarStromu tvar = tStrom::Tvar(ruznychY);
+  ++obsah.uzlu;
+  obsah.prvku += bodu;
+  obsah.uzluY += tvar.Listu() + tvar.Vnitrnich();
 }
 } // namespace
 
@@ -67,7 +71,15 @@ std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
   return std::max(tStrom::PomocnaPametOdhadu(pocet), klice + listy);
 }
 
-tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
+tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_) {
+  tObsah obsah;
+  struct tVydej {
+    tObsah& obsah;
+    tObsah* kam;
+    ~tVydej() {
+      if (kam != nullptr) *kam = obsah;
+    }
+  } vydej{obsah, obsah_};
   tOdhadPameti odhad;
   odhad.Objekty<t2Strom>(1);
   if (seznam.JePrazdny()) return odhad; // an empty list is not even sorted
@@ -97,7 +109,7 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
 
   // The leaves, then every node made, level by level.
   odhad.VArene<t2List>(listu);
-  for (const tBlok& b : uroven) Uzel(odhad, b.bodu, b.ruznych);
+  for (const tBlok& b : uroven) Uzel(odhad, obsah, b.bodu, b.ruznych);
   odhad.VArene<t2Uzel>(static_cast<std::uint64_t>(tvar.Vnitrnich()));
   // The work memory of the secondary trees' queues: those above a chunk's share are mapped one
   // a tree, at most one a thread at once, all of one level.
@@ -129,7 +141,7 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
       const tBlok& b = dalsi[i];
       const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
       ruznych[i] = std::min({b.ruznych, rozpeti, ruznychY});
-      Uzel(odhad, b.bodu, ruznych[i]);
+      Uzel(odhad, obsah, b.bodu, ruznych[i]);
     }
     fronty(dalsi, ruznych);
     uroven = std::move(dalsi);
@@ -138,10 +150,10 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna) {
   // The build's arrays on the calling thread: the runs, the nodes of a level, the queue, and
   // each level's pairs (the first level's the largest; a level's arrays may not reuse the
   // storage of the one before).
-  odhad.Halda(listu * 16);                          // the runs
-  odhad.Halda(listu * sizeof(t2Uzel*), 2);          // the nodes of a level
-  odhad.Halda(t2Fronta::Bajtu(listu));              // the queue
-  odhad.Halda((listu + 1) / 2 * 24, 2);             // the pairs of a level
+  odhad.Halda(listu * 16);                 // the runs
+  odhad.Halda(listu * sizeof(t2Uzel*), 2); // the nodes of a level
+  odhad.Halda(t2Fronta::Bajtu(listu));     // the queue
+  odhad.Halda((listu + 1) / 2 * 24, 2);    // the pairs of a level
 
   // The threads: as the build starts them (none for one), each with its stack, its work memory
   // (the large queues above), and its arena's last chunk part full.

@@ -150,9 +150,7 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   EXPECT_GE(static_cast<std::int64_t>(odhad), stavba);
   EXPECT_LE(static_cast<double>(odhad), testy::Nejvyse(stavba, 1)) << "measured " << stavba;
 
-  // A query over everything: the largest result there can be. (The elements the thread keeps for
-  // reuse given back first: they would serve the result without the heap.)
-  tSeznam::VratZasobu();
+  // A query over everything: the largest result there can be.
   const std::uint64_t hledani = strom->OdhadHledani().Bajty();
   std::unique_ptr<tSeznam> vysledek;
   const std::int64_t dotaz =
@@ -164,6 +162,62 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
 
 INSTANTIATE_TEST_SUITE_P(, Odhad, ::testing::ValuesIn(Tvary()),
                          [](const auto& info) { return info.param.jmeno; });
+
+// What the real tree holds, counted by walking it.
+void Spocitej(const t2Uzel* n, t2Strom::tObsah& obsah) {
+  if (n == nullptr) return;
+  ++obsah.uzlu;
+  obsah.prvku += n->strom->DejSeznam().DejPocet();
+  std::vector<const tUzel*> y{n->strom->DejKoren()};
+  while (!y.empty()) {
+    const tUzel* u = y.back();
+    y.pop_back();
+    if (u == nullptr) continue;
+    ++obsah.uzluY;
+    y.push_back(u->levy.get());
+    y.push_back(u->pravy.get());
+  }
+  Spocitej(n->levy.get(), obsah);
+  Spocitej(n->pravy.get(), obsah);
+}
+
+struct tMalyTvar {
+  const char* jmeno;
+  std::vector<tBod> body;
+};
+
+std::vector<tMalyTvar> MaleTvary() {
+  std::vector<tMalyTvar> tvary = {
+      {"JedenBod", {{4, 4}}},
+      {"TriX", {{1, 5}, {2, 5}, {3, 1}, {1, 2}, {3, 3}}},
+      {"PetX", {{5, 3}, {1, 1}, {2, 9}, {3, 3}, {5, 7}, {4, 5}, {4, 5}, {3, 2}, {1, 8}}},
+      {"VseStejne", std::vector<tBod>(50, tBod{7, 7})},
+  };
+  tMalyTvar tisic{"TisicRuznychX", {}};
+  for (std::int32_t i = 0; i < 1000; ++i) tisic.body.push_back({i * 7 % 1000, i % 13});
+  tvary.push_back(tisic);
+  return tvary;
+}
+
+class ObsahStromu : public ::testing::TestWithParam<tMalyTvar> {};
+
+// The estimate's count of nodes and list elements is the tree's, exactly; its count of the
+// secondary trees' nodes is never below the tree's.
+TEST_P(ObsahStromu, OdhadPocitaPrvkyStromu) {
+  tSeznam s;
+  testy::Napln(s, GetParam().body);
+  t2Strom::tObsah odhad;
+  t2Strom::Odhad(s, 1, &odhad);
+  const t2Strom strom(s);
+  t2Strom::tObsah skutecne;
+  Spocitej(strom.DejKoren(), skutecne);
+  EXPECT_EQ(odhad.uzlu, skutecne.uzlu);
+  EXPECT_EQ(odhad.prvku, skutecne.prvku);
+  EXPECT_GE(odhad.uzluY, skutecne.uzluY);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ObsahStromu, ::testing::ValuesIn(MaleTvary()),
+                         [](const auto& info) { return std::string(info.param.jmeno); });
 
 // The tree's own count, which the query's estimate rests on.
 TEST(OdhadHledani, PocetBoduStromu) {

@@ -86,8 +86,8 @@ t2Uzel* List(tPrvek* prvni, std::int32_t bodu, tMisto& m) {
 // tree over the leaf's own list would re-order that list under the leaf's tree.
 t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, tMisto& m) {
   auto* uzel = m.arena.Novy<t2Uzel>();
-  uzel->strom = StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr,
-                              m);
+  uzel->strom =
+      StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
   uzel->korenY = uzel->strom->DejKoren();
   uzel->klic = klicA; // the largest x of the left subtree
   uzel->levy = a;
@@ -149,8 +149,8 @@ public:
     };
     auto hlas = [&] {
       const auto h = static_cast<std::int64_t>(hotovych.load(std::memory_order_relaxed));
-      return prubeh.Hlas(hotovo + vaha * h / static_cast<std::int64_t>(std::max<std::size_t>(pocet, 1)),
-                         false);
+      return prubeh.Hlas(
+          hotovo + vaha * h / static_cast<std::int64_t>(std::max<std::size_t>(pocet, 1)), false);
     };
     if (!posadka.Rozdel(pocet, davka, kus, hlas, doKonce)) throw t2Zruseno();
     hotovo += vaha;
@@ -191,8 +191,7 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   // end of the sort, so that the list is left sorted.
   bool serazeno = true;
   seznam.Serad(podleX, [&](std::size_t pocet, const std::function<void(std::size_t)>& prace) {
-    const std::size_t davka =
-        std::max<std::size_t>(1, pocet / (std::size_t{s.posadka.Mist()} * 4));
+    const std::size_t davka = std::max<std::size_t>(1, pocet / (std::size_t{s.posadka.Mist()} * 4));
     auto kus = [&](std::size_t od, std::size_t po, unsigned) {
       for (std::size_t i = od; i < po; ++i) prace(i);
     };
@@ -215,9 +214,8 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
 
   std::vector<t2Uzel*> uzly(behy.size());
-  s.Rozdel(behy.size(), n, [&](std::size_t i, tMisto& m) {
-    uzly[i] = List(behy[i].prvni, behy[i].bodu, m);
-  });
+  s.Rozdel(behy.size(), n,
+           [&](std::size_t i, tMisto& m) { uzly[i] = List(behy[i].prvni, behy[i].bodu, m); });
   t2Fronta fronta(behy.size());
   for (t2Uzel* list : uzly) fronta.Vloz(list, list->klic);
   behy = {};

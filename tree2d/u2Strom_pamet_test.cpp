@@ -19,9 +19,6 @@
 #include <vector>
 
 namespace {
-// Elements kept for reuse (uZasoba.h) are handed out without the heap; under the sanitizer none
-// are kept, and every element of a query's result is an allocation.
-constexpr bool VidiVse = tZasoba::nejvic == 0;
 
 using alokator::dovoleno;
 using alokator::Zivych;
@@ -96,9 +93,9 @@ TEST(Strom2Pamet, SelhaniKdekolivPriDotazuNicNeztrati) {
   const std::vector<tBod> puvodni = Serazene(s);
   strom.Hledej(0, 9, 0, 9); // its elements are kept for reuse: every round needs the same
   const long alokaci = Alokaci([&] { strom.Hledej(0, 9, 0, 9); });
-  // Nothing but the result: the list object (its sentinels are part of it), and one element a
-  // point unless the elements kept for reuse serve.
-  EXPECT_EQ(alokaci, 1 + (VidiVse ? static_cast<long>(puvodni.size()) : 0));
+  // Nothing but the result: the list object (its sentinels are part of it) and its runs of
+  // elements (8, then 16 for the 13 points).
+  EXPECT_EQ(alokaci, 3);
 
   for (long k = 0; k <= alokaci; ++k) {
     SCOPED_TRACE("allocation " + std::to_string(k) + " fails");

@@ -26,13 +26,14 @@ TEST_P(VlaknaZProstredi_, PrijmeJenPocetDoPoctuJader) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , VlaknaZProstredi_,
-    ::testing::Values(tPripad{nullptr, 0, false}, tPripad{"1", 1, false}, tPripad{"15", 15, false},
-                      tPripad{"16", 15, true}, tPripad{"1000", 15, true},
-                      tPripad{"99999999999999999999", 0, true}, tPripad{"0", 0, true},
-                      tPripad{"-3", 0, true}, tPripad{"", 0, true}, tPripad{"4x", 0, true},
-                      tPripad{"dva", 0, true}, tPripad{" 4", 4, false}));
+INSTANTIATE_TEST_SUITE_P(, VlaknaZProstredi_,
+                         ::testing::Values(tPripad{nullptr, 0, false}, tPripad{"1", 1, false},
+                                           tPripad{"15", 15, false}, tPripad{"16", 15, true},
+                                           tPripad{"1000", 15, true},
+                                           tPripad{"99999999999999999999", 0, true},
+                                           tPripad{"0", 0, true}, tPripad{"-3", 0, true},
+                                           tPripad{"", 0, true}, tPripad{"4x", 0, true},
+                                           tPripad{"dva", 0, true}, tPripad{" 4", 4, false}));
 
 TEST(Posadka, KazdyKusJednouAMistaSeNeprekryvaji) {
   for (unsigned vlakna : {1u, 2u, 7u}) {

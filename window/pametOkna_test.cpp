@@ -55,7 +55,7 @@ private slots:
     QFETCH(bool, postaven);
     // Every list element a heap block with the sanitizer's red zones: ten million points would
     // take tens of gigabytes there.
-    if (tZasoba::nejvic == 0 && pocet > 1'000'000) QSKIP("too large under the sanitizer");
+    if (tOdhadPameti::podSanitizerem && pocet > 1'000'000) QSKIP("too large under the sanitizer");
     Napis("Edit1", QString::number(pocet));
     Klikni("Button4");
     PridejBod({INT32_MAX, 0});
