@@ -64,6 +64,10 @@ struct t2Uzel {
   tPotomek<t2Uzel> levy;  // never null in an inner node
   tPotomek<t2Uzel> pravy; // null only in a single-child node
   std::int32_t klic = 0;
+  // The leaves of `strom` (tStrom::Tvar of its distinct y), in what would otherwise be padding:
+  // with it a query computes where the levels of that tree lie and asks memory for the nodes of
+  // a descent levels ahead of it.
+  std::uint32_t listuY = 0;
   tPotomek<tStrom> strom; // over y, of every point below this node; in the arena too
   // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
   // without first waiting for the tree object to come from memory.
@@ -80,6 +84,8 @@ struct t2List : t2Uzel {
   t2List() : t2Uzel(true) {}
 };
 static_assert(std::is_trivially_destructible_v<t2Uzel>);
+// Every point is copied into one node a level: a node's size is part of the memory a point takes.
+static_assert(sizeof(t2Uzel) <= 48 && sizeof(t2List) == sizeof(t2Uzel));
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
@@ -116,6 +122,23 @@ struct t2Stavba {
 // A build stopped by its `prubeh`: everything built so far has been released.
 struct t2Zruseno : std::exception {
   const char* what() const noexcept override;
+};
+
+// Where the nodes of a tree stand: each level's nodes side by side, in the order of the level
+// (node i of level j as tTvarStromu numbers it; a carried node stands on the level below, where
+// it was made), and the leaves' x in a compact array of their own, ascending. A query finds the
+// leaves of its bounds in that array and reaches every node of its walk by its index: the walk
+// decides by the same keys (the leaf's index against a node's range is the key's comparison)
+// without waiting for each node to come from memory before it knows the next.
+struct t2Urovne {
+  tTvarStromu tvar{0, true};
+  char* zacatek[tTvarStromu::nejviceUrovni + 1] = {}; // level j's first node
+  std::int32_t* x = nullptr;                        // the leaves' keys, tvar.Listu() of them
+
+  // The node made at index i of level j (not a carried one).
+  t2Uzel* Uzel(int j, std::int64_t i) const;
+  // The bytes of a tree's levels and keys, one block.
+  static std::uint64_t Bajtu(const tTvarStromu& tvar);
 };
 
 class t2Strom {
@@ -170,6 +193,14 @@ public:
   tOdhadPameti OdhadHledani() const;
 
 private:
-  tArena arena; // everything the tree is made of
+  tArena arena; // everything the tree is made of, beside its nodes
+  tArena arenaUzlu{0}; // the nodes of every level and the leaves' keys, one mapping (t2Urovne)
+  t2Urovne urovne;
   t2Uzel* koren = nullptr;
 };
+
+inline t2Uzel* t2Urovne::Uzel(int j, std::int64_t i) const {
+  // The leaves are t2List, of the same size (static_assert above).
+  char* p = zacatek[j] + static_cast<std::size_t>(i) * sizeof(t2Uzel);
+  return j == 0 ? static_cast<t2Uzel*>(reinterpret_cast<t2List*>(p)) : reinterpret_cast<t2Uzel*>(p);
+}

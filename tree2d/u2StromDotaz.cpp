@@ -120,16 +120,96 @@ private:
   std::size_t kolikVpravo = 0;
 };
 
+// Where a secondary descent stands in its tree's levels, to ask memory for the nodes it will
+// need `napred` levels before it gets there. A secondary tree's nodes are made one after another
+// in the arena, level by level, leaves first, each level left to right (tStrom's build), the root
+// last, so from the root's address and the shape (tTvarStromu over the leaves) the place of node
+// i of level j is arithmetic: level j starts where level j + 1 starts, less its nodes. The guess
+// is wrong only where a chunk of the arena ended inside the tree, and then only a prefetch is
+// wasted: the descent itself always follows the nodes' pointers.
+class tVyhled {
+public:
+  // Levels ahead: each step waits for a node asked for that many steps before.
+  static constexpr int napred = 3;
+
+  // At the root of a tree of `listu` leaves: its top levels asked for, all of them side by side
+  // just before the root.
+  void Zacni(const tUzel* koren, std::uint32_t listu_) {
+    listu = listu_;
+    j = 0;
+    while (Uzlu(j) > 1) ++j;
+    i = 0;
+    t = j;
+    zacatekT = reinterpret_cast<const char*>(koren);
+    koren_ = zacatekT;
+    const char* konec = zacatekT + sizeof(tUzel);
+    DoluK(j - napred);
+    Prefetch(zacatekT, konec);
+  }
+
+  // The descent went from the node it stood on to its right child (`vpravo`) or its left one.
+  void Krok(bool vpravo) {
+    if (j == 0) return;
+    --j;
+    i = 2 * i + (vpravo ? 1 : 0);
+    // A carried node is the last node of the level below, the same node.
+    while (j >= 1 && i == Uzlu(j) - 1 && Uzlu(j - 1) % 2 == 1 && Uzlu(j - 1) > 1) {
+      --j;
+      i *= 2;
+    }
+    DoluK(j - napred);
+    const int hloubka = j - t;
+    const std::uint64_t od = i << hloubka;
+    const std::uint64_t pocet = std::uint64_t{1} << hloubka;
+    const std::uint64_t velikost = Velikost(t);
+    Prefetch(zacatekT + od * velikost, zacatekT + (od + pocet) * velikost);
+  }
+
+  const char* koren_;
+  const char* Kde() const {
+    int k = 0;
+    while (Uzlu(k) > 1) ++k;
+    const char* a = koren_;
+    for (; k > j; --k) a -= Velikost(k - 1) * Novych(k - 1);
+    return a + i * Velikost(j);
+  }
+private:
+  std::uint64_t Uzlu(int k) const { return ((std::uint64_t{listu} - 1) >> k) + 1; }
+  // The nodes made on level k (a carried one stands among those of a level below).
+  std::uint64_t Novych(int k) const {
+    if (k == 0) return listu;
+    return Uzlu(k) - (Uzlu(k - 1) % 2 == 1 && Uzlu(k - 1) > 1 ? 1 : 0);
+  }
+  static std::uint64_t Velikost(int k) {
+    return k == 0 ? tArena::Zaokrouhli(sizeof(tList)) : tArena::Zaokrouhli(sizeof(tUzel));
+  }
+  // The start of level `cil` (no lower than the leaves), from that of level t.
+  void DoluK(int cil) {
+    for (; t > 0 && t > cil; --t) zacatekT -= Velikost(t - 1) * Novych(t - 1);
+  }
+  static void Prefetch(const char* od, const char* po) {
+    for (const char* p = od; p < po; p += 64) __builtin_prefetch(p);
+    __builtin_prefetch(po - 1);
+  }
+
+  const char* zacatekT; // where level t starts
+  std::uint64_t i;      // the node the descent stands on: node i of level j
+  std::uint32_t listu;
+  int j;
+  int t; // the level asked for ahead
+};
+
 // A subtree the query asks for y1 ... y2, and its secondary descent towards y1. A descent starts
 // as soon as the walk finds the subtree and takes a step each round of the walks, so that the
 // descents of the big trees near the split node run while the walks are still on their way down
 // to the small ones: the reads of all of them overlap instead of waiting one after another. Each
-// step reads only what the previous step asked the memory for (the node, then its tree, then a
-// node of the tree).
+// step reads only what the previous steps asked the memory for (the node, then its tree's root,
+// then a node of the tree), and asks for the nodes a few levels further down.
 struct tPrispevek {
   const t2Uzel* uzel;
   const tUzel* sestup; // the node the descent has reached; null when it ends in no leaf
   bool zacala;         // false while the node itself is on its way from memory
+  tVyhled vyhled;
 
   void Zacni(const t2Uzel& u) {
     uzel = &u;
@@ -139,8 +219,19 @@ struct tPrispevek {
   }
   // One step; false once the descent has reached its leaf (asked for, read at the report).
   bool Krok(std::int32_t y1) {
-    sestup = zacala ? tStrom::Krok(sestup, y1) : uzel->korenY;
-    zacala = true;
+    if (zacala) {
+      const tUzel* dalsi = tStrom::Krok(sestup, y1);
+      vyhled.Krok(dalsi == sestup->pravy.get());
+      sestup = dalsi;
+
+    } else {
+      sestup = uzel->korenY;
+      zacala = true;
+      if (sestup == nullptr) return false;
+      // The report reads the tree object (for its list) too.
+      __builtin_prefetch(uzel->strom.get());
+      vyhled.Zacni(sestup, uzel->listuY);
+    }
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
     return !sestup->JeList();
@@ -228,7 +319,10 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
     for (std::size_t i = od; i < od + kolik; ++i) {
       const tUzel* list = prispevky[i].sestup;
       prvni[i] = list != nullptr ? tStrom::VListu(list, y1) : nullptr;
-      if (prvni[i] != nullptr) __builtin_prefetch(prvni[i]);
+      if (prvni[i] != nullptr) {
+        __builtin_prefetch(prvni[i]);
+//X
+      }
     }
   };
   najdiPrvni(0, kolikVlevo);
