@@ -133,7 +133,18 @@ struct t2Zruseno : std::exception {
 struct t2Urovne {
   tTvarStromu tvar{0, true};
   char* zacatek[tTvarStromu::nejviceUrovni + 1] = {}; // level j's first node
-  std::int32_t* x = nullptr;                        // the leaves' keys, tvar.Listu() of them
+  // vzorky[0]: the leaves' keys, tvar.Listu() of them; vzorky[p]: every krok-th key of
+  // vzorky[p - 1], so that a search reads one cache line of each array but the last, which is
+  // small enough to stay in the cache (a 64th of a byte a leaf).
+  static constexpr int pater = 3;
+  static constexpr std::int64_t krok = 16;
+  std::int32_t* vzorky[pater] = {};
+  std::int64_t Vzorku(int p) const { return Vzorku(tvar, p); }
+  static std::int64_t Vzorku(const tTvarStromu& tvar, int p) {
+    std::int64_t n = tvar.Listu();
+    for (int q = 0; q < p; ++q) n = (n + krok - 1) / krok;
+    return n;
+  }
 
   // The node made at index i of level j (not a carried one).
   t2Uzel* Uzel(int j, std::int64_t i) const;

@@ -130,7 +130,7 @@ private:
 class tVyhled {
 public:
   // Levels ahead: each step waits for a node asked for that many steps before.
-  static constexpr int napred = 3;
+  static constexpr int napred = 0;
 
   // At the root of a tree of `listu` leaves: its top levels asked for, all of them side by side
   // just before the root.
@@ -217,32 +217,85 @@ struct tPrispevek {
     zacala = false;
     __builtin_prefetch(uzel);
   }
-  // One step; false once the descent has reached its leaf (asked for, read at the report).
+  // One step; false once the descent stands on its leaf (or ended in none). A step reads only
+  // what the step before asked memory for, and never what it asks for itself: all descents of
+  // a round wait for their memory together.
   bool Krok(std::int32_t y1) {
-    if (zacala) {
-      const tUzel* dalsi = tStrom::Krok(sestup, y1);
-      vyhled.Krok(dalsi == sestup->pravy.get());
-      sestup = dalsi;
-
-    } else {
-      sestup = uzel->korenY;
+    if (!zacala) {
       zacala = true;
+      sestup = uzel->korenY;
       if (sestup == nullptr) return false;
+      __builtin_prefetch(sestup);
       // The report reads the tree object (for its list) too.
       __builtin_prefetch(uzel->strom.get());
-      vyhled.Zacni(sestup, uzel->listuY);
+      if (tVyhled::napred > 0) vyhled.Zacni(sestup, uzel->listuY);
+      return true;
     }
+    if (sestup->JeList()) return false;
+    const tUzel* dalsi = tStrom::Krok(sestup, y1);
+    if (tVyhled::napred > 0) vyhled.Krok(dalsi == sestup->pravy.get());
+    sestup = dalsi;
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
-    return !sestup->JeList();
+    return true;
   }
 };
+
+// How many of the keys of `k` from index `od` on, at most t2Urovne::krok - 1 of them and none
+// from index `pocet` on, are below a (and below b, in `kolikB`); branch-free, one cache line.
+std::int64_t PodVBloku(const std::int32_t* k, std::int64_t od, std::int64_t pocet, std::int32_t a,
+                       std::int32_t b, std::int64_t& kolikB) {
+  std::int64_t ka = 0;
+  std::int64_t kb = 0;
+  for (std::int64_t i = 0; i < t2Urovne::krok - 1; ++i) {
+    const bool je = od + i < pocet;
+    const std::int32_t v = k[je ? od + i : 0];
+    ka += je && v < a;
+    kb += je && v < b;
+  }
+  kolikB = kb;
+  return ka;
+}
+
+// The leaves before the first x >= a, and (in `predB`) before the first x >= b: a binary search
+// in the coarsest sample of the keys (small enough to stay in the cache), then one cache line of
+// each finer array (t2Urovne::vzorky).
+std::int64_t Pred(const t2Urovne& u, std::int32_t a, std::int32_t b, std::int64_t& predB) {
+  const std::int32_t* k = u.vzorky[t2Urovne::pater - 1];
+  const std::int64_t pocet = u.Vzorku(t2Urovne::pater - 1);
+  const std::int32_t* pa = k;
+  const std::int32_t* pb = k;
+  for (std::int64_t zbyva = pocet; zbyva > 1;) {
+    const std::int64_t pul = zbyva / 2;
+    pa = pa[pul] < a ? pa + pul : pa;
+    pb = pb[pul] < b ? pb + pul : pb;
+    zbyva -= pul;
+  }
+  std::int64_t ra = (pa - k) + (*pa < a ? 1 : 0);
+  std::int64_t rb = (pb - k) + (*pb < b ? 1 : 0);
+  // From the keys below a among every krok-th one, those among the next finer array: key r - 1
+  // of the coarse array is key krok (r - 1) of the fine one, and the ones after it up to the
+  // next coarse key are the only ones left to count.
+  for (int p = t2Urovne::pater - 2; p >= 0; --p) {
+    const std::int32_t* f = u.vzorky[p];
+    const std::int64_t n = u.Vzorku(p);
+    const std::int64_t odA = ra > 0 ? t2Urovne::krok * (ra - 1) + 1 : 0;
+    const std::int64_t odB = rb > 0 ? t2Urovne::krok * (rb - 1) + 1 : 0;
+    std::int64_t zbytek = 0;
+    const std::int64_t pa2 = ra > 0 ? PodVBloku(f, odA, n, a, a, zbytek) : 0;
+    const std::int64_t pb2 = rb > 0 ? PodVBloku(f, odB, n, b, b, zbytek) : 0;
+    ra = ra > 0 ? odA + pa2 : 0;
+    rb = rb > 0 ? odB + pb2 : 0;
+  }
+  predB = rb;
+  return ra;
+}
 
 // The query's one walk: the descent to the split node, both walks in x, the subtrees they pass
 // reported to `vystup` in the order of the answer. `pozor` is told what the walk visits.
 template <class Vystup, class Pozor>
-void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
-           Vystup& vystup, Pozor& pozor) {
+void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_t y1,
+           std::int32_t y2, Vystup& vystup, Pozor& pozor) {
   tPrispevek prispevky[2 * nejvic];
   tPrispevek* const vlevo = prispevky;           // the walk towards x1
   tPrispevek* const vpravo = prispevky + nejvic; // the walk towards x2
@@ -259,10 +312,6 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
     bezi[kolikBezi++] = static_cast<std::uint8_t>(&kam[kolik] - prispevky);
     ++kolik;
   };
-  // A leaf at the end of a walk: its x may be outside the range.
-  auto pridejList = [&](tPrispevek* kam, std::size_t& kolik, const t2Uzel& list) {
-    if (x1 <= list.klic && list.klic <= x2) pridej(kam, kolik, list);
-  };
   auto krokySestupu = [&] {
     std::size_t zustava = 0;
     for (std::size_t i = 0; i < kolikBezi; ++i)
@@ -270,44 +319,82 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
     kolikBezi = zustava;
   };
 
-  const t2Uzel* s = Rozdeleni(koren, x1, x2, [&](const t2Uzel& u) { pozor.Sestup(u); });
-  if (s == nullptr) return;
-  if (s->JeList()) {
-    pridejList(vlevo, kolikVlevo, *s);
+  // The walk by index (t2Urovne): node i of level j, a carried one taken where it stands, on
+  // the level below. The leaves before the first x >= x1 and before the first x >= x2 decide
+  // every step as the keys do: x1 <= klic of node i of level j exactly when fewer than
+  // (2i + 1) * 2^(j-1) leaves lie before the first x >= x1, that is when the leaf of x1 is in
+  // the left subtree (the key is the largest x there).
+  const tTvarStromu& tvar = urovne.tvar;
+  if (tvar.Listu() == 0) return;
+  std::int64_t pred2 = 0;
+  const std::int64_t pred1 = Pred(urovne, x1, x2, pred2);
+  struct tMisto {
+    int j;
+    std::int64_t i;
+  };
+  auto skutecne = [&](tMisto m) {
+    while (m.j >= 2 && tvar.Neseny(m.j) && m.i == tvar.Uzlu(m.j) - 1) --m.j, m.i *= 2;
+    return m;
+  };
+  auto uzel = [&](tMisto m) -> const t2Uzel& { return *urovne.Uzel(m.j, m.i); };
+  // Whether a bound whose leaf follows `pred` leaves lies left of the key of `m`: x <= klic.
+  auto nalevo = [](std::int64_t pred, tMisto m) { return (pred >> (m.j - 1)) <= 2 * m.i; };
+  auto maPraveho = [&](tMisto m) { return 2 * m.i + 1 < tvar.Uzlu(m.j - 1); };
+  auto levy = [&](tMisto m) { return skutecne({m.j - 1, 2 * m.i}); };
+  auto pravy = [&](tMisto m) { return skutecne({m.j - 1, 2 * m.i + 1}); };
+  // A leaf at the end of a walk: its x may be outside the range.
+  auto pridejList = [&](tPrispevek* kam, std::size_t& kolik, tMisto m) {
+    const std::int32_t x = urovne.vzorky[0][m.i];
+    if (x1 <= x && x <= x2) pridej(kam, kolik, uzel(m));
+  };
+
+  // The descent to the split node: while both bounds lie on the same side of the key (a
+  // single-child node has only its left one).
+  tMisto s{tvar.Urovni(), 0};
+  for (;;) {
+    pozor.Sestup(uzel(s));
+    if (s.j == 0) break;
+    const bool v1 = nalevo(pred1, s);
+    if (v1 != nalevo(pred2, s)) break;
+    s = v1 || !maPraveho(s) ? levy(s) : pravy(s);
+  }
+  if (s.j == 0) {
+    pridejList(vlevo, kolikVlevo, s);
   } else {
-    // Both walks take a step a round: neither waits for the other's reads of memory.
+    // Both walks take a step a round: the secondary descents start as the walks find their
+    // subtrees and step with them.
     // Towards x1, every right child hanging off the path lies between x1 and the split key;
     // towards x2, every left child hanging off the path lies between the split key and x2.
-    // A walk that passes a single-child node ends there (null): towards x1 its only leaf is left
+    // A walk that passes a single-child node ends there: towards x1 its only leaf is left
     // of x1, towards x2 its leaf has just been gathered.
-    const t2Uzel* l = s->levy.get();
-    const t2Uzel* p = s->pravy.get();
-    if (l != nullptr) pozor.LevaCesta(*l);
-    if (p != nullptr) pozor.PravaCesta(*p);
-    auto jde = [](const t2Uzel* n) { return n != nullptr && !n->JeList(); };
+    constexpr tMisto zadny{-1, 0};
+    tMisto l = levy(s);
+    tMisto p = maPraveho(s) ? pravy(s) : zadny;
+    if (l.j >= 0) pozor.LevaCesta(uzel(l));
+    if (p.j >= 0) pozor.PravaCesta(uzel(p));
+    auto jde = [](tMisto m) { return m.j > 0; };
     while (jde(l) || jde(p)) {
       if (jde(l)) {
-        if (l->klic < x1) {
-          l = l->pravy.get();
+        if (!nalevo(pred1, l)) {
+          l = maPraveho(l) ? pravy(l) : zadny;
         } else {
-          if (l->pravy) pridej(vlevo, kolikVlevo, *l->pravy);
-          l = l->levy.get();
+          if (maPraveho(l)) pridej(vlevo, kolikVlevo, uzel(pravy(l)));
+          l = levy(l);
         }
-        if (l != nullptr) pozor.LevaCesta(*l);
+        if (l.j >= 0) pozor.LevaCesta(uzel(l));
       }
       if (jde(p)) {
-        if (p->klic < x2) {
-          pridej(vpravo, kolikVpravo, *p->levy);
-          p = p->pravy.get();
+        if (!nalevo(pred2, p)) {
+          pridej(vpravo, kolikVpravo, uzel(levy(p)));
+          p = maPraveho(p) ? pravy(p) : zadny;
         } else {
-          p = p->levy.get();
+          p = levy(p);
         }
-        if (p != nullptr) pozor.PravaCesta(*p);
+        if (p.j >= 0) pozor.PravaCesta(uzel(p));
       }
-      krokySestupu();
     }
-    if (l != nullptr) pridejList(vlevo, kolikVlevo, *l);
-    if (p != nullptr) pridejList(vpravo, kolikVpravo, *p);
+    if (l.j == 0) pridejList(vlevo, kolikVlevo, l);
+    if (p.j == 0) pridejList(vpravo, kolikVpravo, p);
   }
   pozor.KonecCest();
   while (kolikBezi > 0) krokySestupu();
@@ -321,7 +408,7 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
       prvni[i] = list != nullptr ? tStrom::VListu(list, y1) : nullptr;
       if (prvni[i] != nullptr) {
         __builtin_prefetch(prvni[i]);
-//X
+        __builtin_prefetch(&prispevky[i].uzel->strom->DejSeznam()); // its end, for the report
       }
     }
   };
@@ -352,7 +439,7 @@ std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::
   auto vysledek = std::make_unique<tSeznam>();
   tDoSeznamu vystup{*vysledek};
   tBezPozorovatele pozor;
-  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  Dotaz(urovne, x1, x2, y1, y2, vystup, pozor);
   return vysledek;
 }
 
@@ -360,12 +447,12 @@ void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int
                      std::vector<tBod>& kam) const {
   tDoVektoru vystup{kam};
   tBezPozorovatele pozor;
-  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  Dotaz(urovne, x1, x2, y1, y2, vystup, pozor);
 }
 
 void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
                      std::vector<tBod>& kam, t2Pozorovatel& pozorovatel) const {
   tDoVektoru vystup{kam};
   tSPozorovatelem pozor(pozorovatel);
-  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  Dotaz(urovne, x1, x2, y1, y2, vystup, pozor);
 }

@@ -233,7 +233,10 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
     urovne.zacatek[j] = blok;
     blok += static_cast<std::size_t>(j == 0 ? tvar.Listu() : tvar.Novych(j)) * sizeof(t2Uzel);
   }
-  urovne.x = reinterpret_cast<std::int32_t*>(blok);
+  for (int p = 0; p < t2Urovne::pater; ++p) {
+    urovne.vzorky[p] = reinterpret_cast<std::int32_t*>(blok);
+    blok += static_cast<std::size_t>(urovne.Vzorku(p)) * sizeof(std::int32_t);
+  }
 
   std::vector<t2Uzel*> uzly(behy.size());
   s.Rozdel(behy.size(), n, [&](std::size_t i, tMisto& m) {
@@ -241,9 +244,12 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   });
   t2Fronta fronta(behy.size());
   for (std::size_t i = 0; i < uzly.size(); ++i) {
-    urovne.x[i] = uzly[i]->klic;
+    urovne.vzorky[0][i] = uzly[i]->klic;
     fronta.Vloz(uzly[i], uzly[i]->klic);
   }
+  for (int p = 1; p < t2Urovne::pater; ++p)
+    for (std::int64_t i = 0; i < urovne.Vzorku(p); ++i)
+      urovne.vzorky[p][i] = urovne.vzorky[p - 1][i * t2Urovne::krok];
   behy = {};
 
   // Level by level: the queue drained in pairs, their parents made on the build's threads and
@@ -282,6 +288,8 @@ t2Strom::~t2Strom() = default;
 
 std::uint64_t t2Urovne::Bajtu(const tTvarStromu& tvar) {
   const auto listu = static_cast<std::uint64_t>(tvar.Listu());
+  std::uint64_t klicu = 0;
+  for (int p = 0; p < pater; ++p) klicu += static_cast<std::uint64_t>(Vzorku(tvar, p));
   return (listu + static_cast<std::uint64_t>(tvar.Vnitrnich())) * sizeof(t2Uzel) +
-         listu * sizeof(std::int32_t);
+         klicu * sizeof(std::int32_t);
 }
