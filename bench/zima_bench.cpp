@@ -104,10 +104,18 @@ std::vector<tObd> Obdelniky(char druh, std::int64_t n, std::size_t kolik, std::u
   std::int64_t sirka = 0;
   std::int64_t vyska = 0;
   switch (druh) {
-  case 's': sirka = vyska = std::llround(rozsah * std::sqrt(malo)); break;
-  case 'l': sirka = vyska = std::llround(rozsah * std::sqrt(0.01)); break;
-  case 'h': sirka = rozsah, vyska = std::llround(rozsah * malo); break;
-  case 'v': sirka = std::llround(rozsah * malo), vyska = rozsah; break;
+  case 's':
+    sirka = vyska = std::llround(rozsah * std::sqrt(malo));
+    break;
+  case 'l':
+    sirka = vyska = std::llround(rozsah * std::sqrt(0.01));
+    break;
+  case 'h':
+    sirka = rozsah, vyska = std::llround(rozsah * malo);
+    break;
+  case 'v':
+    sirka = std::llround(rozsah * malo), vyska = rozsah;
+    break;
   }
   std::uniform_int_distribution<std::int64_t> ox(0, rozsah - sirka), oy(0, rozsah - vyska);
   std::vector<tObd> v(kolik);
@@ -120,7 +128,8 @@ std::vector<tObd> Obdelniky(char druh, std::int64_t n, std::size_t kolik, std::u
   return v;
 }
 
-template <class S> [[gnu::noinline]] double Pruchod(S& s, const std::vector<tObd>& obd, long& nalezeno) {
+template <class S>
+[[gnu::noinline]] double Pruchod(S& s, const std::vector<tObd>& obd, long& nalezeno) {
   const auto zacatek = tHodiny::now();
   for (const tObd& o : obd) nalezeno += static_cast<long>(s.Dotaz(o));
   return std::chrono::duration<double, std::nano>(tHodiny::now() - zacatek).count() /
@@ -226,8 +235,10 @@ int main(int argc, char** argv) {
       tr.push_back(a), tv.push_back(b), tl.push_back(c);
       pv.push_back(b / a), pl.push_back(c / a);
     }
-    const char* jmeno = druh == 's' ? "small square" : druh == 'h' ? "small horizontal strip"
-                       : druh == 'v' ? "small vertical strip" : "large square";
+    const char* jmeno = druh == 's'   ? "small square"
+                        : druh == 'h' ? "small horizontal strip"
+                        : druh == 'v' ? "small vertical strip"
+                                      : "large square";
     std::printf("%-24s found %.1f a query; R-tree %.3f us, vector %.3f us, list %.3f us\n", jmeno,
                 static_cast<double>(nalezeno) / (3.0 * kol * static_cast<double>(kolik)),
                 Median(tr) / 1e3, Median(tv) / 1e3, Median(tl) / 1e3);

@@ -139,7 +139,10 @@ struct t2Urovne {
   static constexpr int pater = 3;
   static constexpr std::int64_t krok = 16;
   std::int32_t* vzorky[pater] = {};
-  std::int64_t Vzorku(int p) const { return Vzorku(tvar, p); }
+  std::int64_t vzorku[pater] = {};
+  // The index of the carried node of level j, or -1: a walk tells it by one comparison.
+  std::int64_t neseny[tTvarStromu::nejviceUrovni + 1] = {};
+  std::int64_t Vzorku(int p) const { return vzorku[p]; }
   static std::int64_t Vzorku(const tTvarStromu& tvar, int p) {
     std::int64_t n = tvar.Listu();
     for (int q = 0; q < p; ++q) n = (n + krok - 1) / krok;
@@ -204,7 +207,7 @@ public:
   tOdhadPameti OdhadHledani() const;
 
 private:
-  tArena arena; // everything the tree is made of, beside its nodes
+  tArena arena;        // everything the tree is made of, beside its nodes
   tArena arenaUzlu{0}; // the nodes of every level and the leaves' keys, one mapping (t2Urovne)
   t2Urovne urovne;
   t2Uzel* koren = nullptr;

@@ -3,6 +3,7 @@
 // who is told what it visits. Both forms of Hledej and the observed one are this walk.
 #include "u2Strom.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -129,22 +130,18 @@ private:
 // wasted: the descent itself always follows the nodes' pointers.
 class tVyhled {
 public:
-  // Levels ahead: each step waits for a node asked for that many steps before.
-  static constexpr int napred = 0;
+  // How many levels ahead of itself a descent asks for the nodes below the one it stands on
+  // (the four grandchildren, side by side: two cache lines or three). Three levels ahead (eight
+  // great-grandchildren) measured no better, one worse: the lines asked for in vain then take
+  // the place of those needed.
+  static constexpr int napred = 2;
 
-  // At the root of a tree of `listu` leaves: its top levels asked for, all of them side by side
-  // just before the root.
   void Zacni(const tUzel* koren, std::uint32_t listu_) {
     listu = listu_;
-    j = 0;
-    while (Uzlu(j) > 1) ++j;
+    j = listu <= 1 ? 0 : 32 - __builtin_clz(listu - 1);
     i = 0;
     t = j;
     zacatekT = reinterpret_cast<const char*>(koren);
-    koren_ = zacatekT;
-    const char* konec = zacatekT + sizeof(tUzel);
-    DoluK(j - napred);
-    Prefetch(zacatekT, konec);
   }
 
   // The descent went from the node it stood on to its right child (`vpravo`) or its left one.
@@ -153,32 +150,24 @@ public:
     --j;
     i = 2 * i + (vpravo ? 1 : 0);
     // A carried node is the last node of the level below, the same node.
-    while (j >= 1 && i == Uzlu(j) - 1 && Uzlu(j - 1) % 2 == 1 && Uzlu(j - 1) > 1) {
+    while (j >= 1 && i == Uzlu(j) - 1 && Uzlu(j - 1) % 2 == 1) {
       --j;
       i *= 2;
     }
+    if (j - napred >= t || t == 0) return;
     DoluK(j - napred);
     const int hloubka = j - t;
     const std::uint64_t od = i << hloubka;
-    const std::uint64_t pocet = std::uint64_t{1} << hloubka;
     const std::uint64_t velikost = Velikost(t);
-    Prefetch(zacatekT + od * velikost, zacatekT + (od + pocet) * velikost);
+    Prefetch(zacatekT + od * velikost, zacatekT + (od + (std::uint64_t{1} << hloubka)) * velikost);
   }
 
-  const char* koren_;
-  const char* Kde() const {
-    int k = 0;
-    while (Uzlu(k) > 1) ++k;
-    const char* a = koren_;
-    for (; k > j; --k) a -= Velikost(k - 1) * Novych(k - 1);
-    return a + i * Velikost(j);
-  }
 private:
   std::uint64_t Uzlu(int k) const { return ((std::uint64_t{listu} - 1) >> k) + 1; }
   // The nodes made on level k (a carried one stands among those of a level below).
   std::uint64_t Novych(int k) const {
     if (k == 0) return listu;
-    return Uzlu(k) - (Uzlu(k - 1) % 2 == 1 && Uzlu(k - 1) > 1 ? 1 : 0);
+    return Uzlu(k) - (Uzlu(k - 1) % 2 == 1 ? 1 : 0);
   }
   static std::uint64_t Velikost(int k) {
     return k == 0 ? tArena::Zaokrouhli(sizeof(tList)) : tArena::Zaokrouhli(sizeof(tUzel));
@@ -196,7 +185,7 @@ private:
   std::uint64_t i;      // the node the descent stands on: node i of level j
   std::uint32_t listu;
   int j;
-  int t; // the level asked for ahead
+  int t; // the deepest level asked for
 };
 
 // A subtree the query asks for y1 ... y2, and its secondary descent towards y1. A descent starts
@@ -228,12 +217,12 @@ struct tPrispevek {
       __builtin_prefetch(sestup);
       // The report reads the tree object (for its list) too.
       __builtin_prefetch(uzel->strom.get());
-      if (tVyhled::napred > 0) vyhled.Zacni(sestup, uzel->listuY);
+      vyhled.Zacni(sestup, uzel->listuY);
       return true;
     }
     if (sestup->JeList()) return false;
     const tUzel* dalsi = tStrom::Krok(sestup, y1);
-    if (tVyhled::napred > 0) vyhled.Krok(dalsi == sestup->pravy.get());
+    vyhled.Krok(dalsi == sestup->pravy.get());
     sestup = dalsi;
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
@@ -241,54 +230,30 @@ struct tPrispevek {
   }
 };
 
-// How many of the keys of `k` from index `od` on, at most t2Urovne::krok - 1 of them and none
-// from index `pocet` on, are below a (and below b, in `kolikB`); branch-free, one cache line.
-std::int64_t PodVBloku(const std::int32_t* k, std::int64_t od, std::int64_t pocet, std::int32_t a,
-                       std::int32_t b, std::int64_t& kolikB) {
-  std::int64_t ka = 0;
-  std::int64_t kb = 0;
-  for (std::int64_t i = 0; i < t2Urovne::krok - 1; ++i) {
-    const bool je = od + i < pocet;
-    const std::int32_t v = k[je ? od + i : 0];
-    ka += je && v < a;
-    kb += je && v < b;
-  }
-  kolikB = kb;
-  return ka;
-}
-
-// The leaves before the first x >= a, and (in `predB`) before the first x >= b: a binary search
-// in the coarsest sample of the keys (small enough to stay in the cache), then one cache line of
-// each finer array (t2Urovne::vzorky).
-std::int64_t Pred(const t2Urovne& u, std::int32_t a, std::int32_t b, std::int64_t& predB) {
-  const std::int32_t* k = u.vzorky[t2Urovne::pater - 1];
-  const std::int64_t pocet = u.Vzorku(t2Urovne::pater - 1);
-  const std::int32_t* pa = k;
-  const std::int32_t* pb = k;
+// How many of the `pocet` ascending keys `k` are below a: a binary search without branches.
+std::int64_t Pod(const std::int32_t* k, std::int64_t pocet, std::int32_t a) {
+  if (pocet <= 0) return 0;
+  const std::int32_t* p = k;
   for (std::int64_t zbyva = pocet; zbyva > 1;) {
     const std::int64_t pul = zbyva / 2;
-    pa = pa[pul] < a ? pa + pul : pa;
-    pb = pb[pul] < b ? pb + pul : pb;
+    p = p[pul] < a ? p + pul : p;
     zbyva -= pul;
   }
-  std::int64_t ra = (pa - k) + (*pa < a ? 1 : 0);
-  std::int64_t rb = (pb - k) + (*pb < b ? 1 : 0);
-  // From the keys below a among every krok-th one, those among the next finer array: key r - 1
-  // of the coarse array is key krok (r - 1) of the fine one, and the ones after it up to the
-  // next coarse key are the only ones left to count.
-  for (int p = t2Urovne::pater - 2; p >= 0; --p) {
-    const std::int32_t* f = u.vzorky[p];
-    const std::int64_t n = u.Vzorku(p);
-    const std::int64_t odA = ra > 0 ? t2Urovne::krok * (ra - 1) + 1 : 0;
-    const std::int64_t odB = rb > 0 ? t2Urovne::krok * (rb - 1) + 1 : 0;
-    std::int64_t zbytek = 0;
-    const std::int64_t pa2 = ra > 0 ? PodVBloku(f, odA, n, a, a, zbytek) : 0;
-    const std::int64_t pb2 = rb > 0 ? PodVBloku(f, odB, n, b, b, zbytek) : 0;
-    ra = ra > 0 ? odA + pa2 : 0;
-    rb = rb > 0 ? odB + pb2 : 0;
+  return (p - k) + (*p < a ? 1 : 0);
+}
+
+// The leaves before the first x >= a: a search in the coarsest sample of the keys (small enough
+// to stay in the cache), then in one cache line of each finer array (t2Urovne::vzorky): key
+// r - 1 of a coarse array is key krok (r - 1) of the finer one, so of the keys below a among
+// every krok-th one only those up to the next coarse key are left to count.
+std::int64_t Pred(const t2Urovne& u, std::int32_t a) {
+  constexpr int hrube = t2Urovne::pater - 1;
+  std::int64_t r = Pod(u.vzorky[hrube], u.Vzorku(hrube), a);
+  for (int p = hrube - 1; p >= 0 && r > 0; --p) {
+    const std::int64_t od = t2Urovne::krok * (r - 1) + 1;
+    r = od + Pod(u.vzorky[p] + od, std::min(t2Urovne::krok - 1, u.Vzorku(p) - od), a);
   }
-  predB = rb;
-  return ra;
+  return r;
 }
 
 // The query's one walk: the descent to the split node, both walks in x, the subtrees they pass
@@ -326,14 +291,14 @@ void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_
   // the left subtree (the key is the largest x there).
   const tTvarStromu& tvar = urovne.tvar;
   if (tvar.Listu() == 0) return;
-  std::int64_t pred2 = 0;
-  const std::int64_t pred1 = Pred(urovne, x1, x2, pred2);
+  const std::int64_t pred1 = Pred(urovne, x1);
+  const std::int64_t pred2 = Pred(urovne, x2);
   struct tMisto {
     int j;
     std::int64_t i;
   };
   auto skutecne = [&](tMisto m) {
-    while (m.j >= 2 && tvar.Neseny(m.j) && m.i == tvar.Uzlu(m.j) - 1) --m.j, m.i *= 2;
+    while (m.i == urovne.neseny[m.j]) --m.j, m.i *= 2;
     return m;
   };
   auto uzel = [&](tMisto m) -> const t2Uzel& { return *urovne.Uzel(m.j, m.i); };

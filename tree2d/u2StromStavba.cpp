@@ -233,7 +233,10 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
     urovne.zacatek[j] = blok;
     blok += static_cast<std::size_t>(j == 0 ? tvar.Listu() : tvar.Novych(j)) * sizeof(t2Uzel);
   }
+  for (int j = 0; j <= tvar.Urovni(); ++j)
+    urovne.neseny[j] = j >= 1 && tvar.Neseny(j) ? tvar.Uzlu(j) - 1 : -1;
   for (int p = 0; p < t2Urovne::pater; ++p) {
+    urovne.vzorku[p] = t2Urovne::Vzorku(tvar, p);
     urovne.vzorky[p] = reinterpret_cast<std::int32_t*>(blok);
     blok += static_cast<std::size_t>(urovne.Vzorku(p)) * sizeof(std::int32_t);
   }
