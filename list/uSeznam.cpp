@@ -274,7 +274,7 @@ void tSeznam::Serad(tPoradi poradi) {
   });
 }
 
-void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh) {
+void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& serazene) {
   if (pocet == 0) return;
   // Gather first: if these allocations fail, nothing has been unlinked yet. Large arrays are
   // mappings of their own (an arena's large requests), so that they go back to the system when
@@ -311,12 +311,24 @@ void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh) {
   };
   soubeh(kolik, std::ref(cast)); // a reference: making the std::function allocates nothing
 
-  // Re-linking touches the elements in sorted order, which is scattered in memory: ask for each
-  // element a few steps ahead, so the misses overlap instead of queueing one after another.
+  // Re-linking touches the elements in sorted order, which is scattered in memory: in pieces
+  // shared out like the parts, each element asked for a few steps ahead, so that the misses
+  // overlap instead of queueing one after another. Nothing here can fail: the list keeps its
+  // elements and its count.
   constexpr std::size_t napred = 16;
-  Vynuluj();
-  for (i = 0; i < n; ++i) {
-    if (i + napred < n) __builtin_prefetch(a[i + napred], 1);
-    PridejPrvek(a[i]); // its own elements again: nothing allocated
-  }
+  constexpr std::size_t kus = 1 << 15;
+  auto prelinkuj = [&](std::size_t k) {
+    const std::size_t od = k * kus;
+    const std::size_t po = std::min(n, od + kus);
+    for (std::size_t j = od; j < po; ++j) {
+      if (j + napred < po) __builtin_prefetch(a[j + napred], 1);
+      a[j]->predchozi = j == 0 ? hlava : a[j - 1];
+      a[j]->dalsi = j + 1 == n ? ocas : a[j + 1];
+    }
+  };
+  soubeh((n + kus - 1) / kus, std::ref(prelinkuj));
+  hlava->dalsi = a[0];
+  ocas->predchozi = a[n - 1];
+  aktualni = a[n - 1];
+  if (serazene) serazene(klice, a, n);
 }

@@ -23,9 +23,10 @@
 // look-ahead from the last element reads a valid point (it is always combined with `JeKonec`).
 //
 // Complexity: `Pridej`, `PridejPrvek`, `JeKonec`, `JePrazdny` and `DejPocet` are constant time
-// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj` and `VyberStejne` are linear in what they copy; `Serad` is a quicksort
-// with a middle pivot (so already sorted input is fast too) that finishes by heapsort any part
-// its partitions fail to halve: n log n whatever the order.
+// (amortised over a run); `Pripoj` is linear in the other list's runs, never its elements; `Spoj`
+// and `VyberStejne` are linear in what they copy; `Serad` is a quicksort with a middle pivot (so
+// already sorted input is fast too) that finishes by heapsort any part its partitions fail to
+// halve: n log n whatever the order.
 //
 // Preconditions (a non-null cursor before stepping it, a non-empty list before reading the first
 // element) are the caller's to keep; breaking one stops the program at a check instead of
@@ -226,9 +227,14 @@ public:
   // 0 is (x, y), any other value (y, x).
   void Serad(tPoradi poradi);
   void Serad(std::uint8_t podle) { Serad(podle == 0 ? podleX : podleY); }
-  // The same sort, its independent parts run by `soubeh`: the same partitions, so the same order
-  // as Serad(poradi) to the last element, on any number of threads.
-  void Serad(tPoradi poradi, const tSoubeh& soubeh);
+  // The same sort, its independent parts run by `soubeh` (the parts of the sort, then of the
+  // re-linking): the same partitions, so the same order as Serad(poradi) to the last element, on
+  // any number of threads. `serazene`, when given, is shown the sorted keys (KlicPoradi) and
+  // elements before the sort lets its arrays go, so that a caller reads the order without
+  // walking the re-linked list.
+  using tSerazene =
+      std::function<void(const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet)>;
+  void Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& serazene = {});
 
   const_iterator begin() const { return const_iterator(hlava->dalsi); }
   // The walk from `prvek`, an element of this list, on.

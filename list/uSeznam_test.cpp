@@ -222,8 +222,7 @@ TEST(PridejKopie, KopirujeDokudPlatiANeprejdeKonec) {
 // A counted copy: exactly that many elements from the one given, appended behind what the list
 // holds (the earlier test shows the appending), the cursor on the last copy, the last element
 // copied returned; nothing for a count of 0.
-// With the pools on, the copies of a list just made are neighbours in memory, and a list of the
-// same length made after it is gone takes the very same blocks again, in the same order.
+// The copies lie side by side in the list's runs: a break in memory only where a run ends.
 TEST(PridejKopie, PocetKopiiPoSobeAZnovuStejneBloky) {
   const std::uint32_t seme = 77;
   SCOPED_TRACE(testing::Message() << "seed " << seme);

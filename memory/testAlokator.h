@@ -14,7 +14,7 @@
 namespace alokator {
 // Allocations still allowed before the next one throws; -1: no limit.
 extern std::atomic<long> dovoleno;
-// Blocks alive on the general heap and in the pools together.
+// Blocks alive on the heap and mappings alive (the arenas' chunks).
 long Zivych();
 // Allocations through operator new ever made.
 long Celkem();

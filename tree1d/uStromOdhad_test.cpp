@@ -1,6 +1,6 @@
 // The one-dimensional tree's estimate against the bytes its build really takes at the peak (the
-// sort of the list and the nodes): never below, at most 1.5 times above plus the pools' slab
-// rounding (see mereni.h); and the count of distinct y it rests on against a set, by each of its
+// sort of the list and the nodes): never below, at most 5 % above plus the arena's last chunk
+// (see mereni.h); and the count of distinct y it rests on against a set, by each of its
 // three ways (a list in y order, a bitmap over a narrow span, a sorted copy over a wide one).
 #include "body.h"
 #include "mereni.h"

@@ -202,28 +202,33 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
 
   // The list's sort, its parts on the build's threads; a stop asked for meanwhile waits for the
   // end of the sort, so that the list is left sorted.
+  // The runs of equal x, one leaf each, read off the sort's keys: no walk of the re-linked list.
   bool serazeno = true;
-  seznam.Serad(podleX, [&](std::size_t pocet, const std::function<void(std::size_t)>& prace) {
-    const std::size_t davka = std::max<std::size_t>(1, pocet / (std::size_t{s.posadka.Mist()} * 4));
-    auto kus = [&](std::size_t od, std::size_t po, unsigned) {
-      for (std::size_t i = od; i < po; ++i) prace(i);
-    };
-    auto hlas = [&] { return s.prubeh.Hlas(0, false); };
-    serazeno = s.posadka.Rozdel(pocet, davka, kus, hlas, true);
-  });
+  std::vector<tBehX> behy;
+  auto behyZeSerazenych = [&](const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet) {
+    for (std::size_t i = 0; i < pocet;) {
+      const std::uint64_t x = klice[i] >> 32; // the x half of the (x, y) key
+      std::size_t j = i + 1;
+      while (j < pocet && klice[j] >> 32 == x) ++j;
+      behy.push_back({prvky[i], static_cast<std::int32_t>(j - i)});
+      i = j;
+    }
+  };
+  seznam.Serad(
+      podleX,
+      [&](std::size_t pocet, const std::function<void(std::size_t)>& prace) {
+        const std::size_t davka =
+            std::max<std::size_t>(1, pocet / (std::size_t{s.posadka.Mist()} * 4));
+        auto kus = [&](std::size_t od, std::size_t po, unsigned) {
+          for (std::size_t i = od; i < po; ++i) prace(i);
+        };
+        auto hlas = [&] { return s.prubeh.Hlas(0, false); };
+        serazeno = s.posadka.Rozdel(pocet, davka, kus, hlas, true) && serazeno;
+      },
+      std::ref(behyZeSerazenych));
   if (!serazeno) throw t2Zruseno();
   s.hotovo = n;
   s.prubeh.Ohlas(s.hotovo, true);
-
-  // The runs of equal x, one leaf each.
-  std::vector<tBehX> behy;
-  for (auto it = seznam.begin(); it != seznam.end();) {
-    tPrvek* prvni = seznam.Prvek(it);
-    std::int32_t bodu = 0;
-    for (const std::int32_t x = it->x; it != seznam.end() && it->x == x; ++it) ++bodu;
-    behy.push_back({prvni, bodu});
-  }
-  seznam.NastavAktualni(seznam.Prvek(std::prev(seznam.end())));
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
 
   // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.

@@ -162,13 +162,21 @@ bool tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
   davka = std::max<std::size_t>(davka, 1);
   if (stav->vlakna.empty()) {
     bool dal = true;
+    std::exception_ptr chyba;
     for (std::size_t od = 0; od < pocet; od += davka) {
-      if (dal && !hlas()) {
-        dal = false;
-        if (!doKonce) return false;
+      if (dal) {
+        try {
+          dal = hlas();
+        } catch (...) {
+          if (!doKonce) throw;
+          chyba = std::current_exception();
+          dal = false;
+        }
+        if (!dal && !doKonce) return false;
       }
       prace(od, std::min(pocet, od + davka), 0);
     }
+    if (chyba) std::rethrow_exception(chyba);
     return dal;
   }
   tBeh beh{prace, pocet, davka};
@@ -195,7 +203,7 @@ bool tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
     if (chyba && !beh.chyba) beh.chyba = chyba;
     if (!dal || chyba) {
       zastaveno = true;
-      if (!doKonce || chyba) beh.stop.store(true, std::memory_order_relaxed);
+      if (!doKonce) beh.stop.store(true, std::memory_order_relaxed);
     }
   }
   stav->aktualni = nullptr;

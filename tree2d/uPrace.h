@@ -69,8 +69,8 @@ public:
   // calling thread calls `hlas()` every few milliseconds meanwhile (before each piece, without a
   // crew); when `hlas` returns false, no further piece starts and Rozdel returns false, unless
   // `doKonce`: then every piece still runs, `hlas` is not asked again, and Rozdel returns false
-  // at the end. The first exception a piece or `hlas` throws stops the run the same way and is
-  // thrown again once it has ended.
+  // at the end. The first exception a piece or `hlas` throws stops the run the same way (with
+  // `doKonce`, one from `hlas` lets the pieces finish) and is thrown again once it has ended.
   bool Rozdel(std::size_t pocet, std::size_t davka,
               tOdkaz<void(std::size_t, std::size_t, unsigned)> prace, tOdkaz<bool()> hlas,
               bool doKonce = false);
