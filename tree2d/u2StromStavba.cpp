@@ -53,8 +53,16 @@ tStrom* Strom(tSeznam& seznam, tMisto& m) {
 // one merge makes the order that copying and sorting would: the same points in the same order,
 // since (y, x) orders points completely and equal points are indistinguishable. The copies are
 // made in list order, side by side in the arena, so a report walks neighbouring memory.
-tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
+// `listuY` gets the leaves of that tree, from the distinct y counted on the way.
+tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m, std::uint32_t& listuY) {
   auto* kopie = m.arena.Novy<tSeznam>(m.arena);
+  std::int64_t ruznych = 0;
+  std::int32_t y = 0;
+  auto pridej = [&](tBod bod) {
+    ruznych += ruznych == 0 || bod.y != y;
+    y = bod.y;
+    kopie->Pridej(bod);
+  };
   auto p = a.begin();
   tSeznam::const_iterator q, konecB;
   if (b != nullptr) {
@@ -62,9 +70,10 @@ tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
     konecB = b->end();
   }
   // On equal points the left child's copy comes first, as in a copy of a followed by b.
-  while (p != a.end() && q != konecB) kopie->Pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
-  for (; p != a.end(); ++p) kopie->Pridej(*p);
-  for (; q != konecB; ++q) kopie->Pridej(*q);
+  while (p != a.end() && q != konecB) pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
+  for (; p != a.end(); ++p) pridej(*p);
+  for (; q != konecB; ++q) pridej(*q);
+  listuY = static_cast<std::uint32_t>(tStrom::Tvar(ruznych).Listu());
   return Strom(*kopie, m);
 }
 
@@ -98,10 +107,9 @@ t2Uzel* List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
 // tree over the leaf's own list would re-order that list under the leaf's tree.
 t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, t2Uzel* misto, tMisto& m) {
   auto* uzel = ::new (misto) t2Uzel();
-  uzel->strom =
-      StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
+  uzel->strom = StromNadKopii(a->strom->DejSeznam(),
+                              b != nullptr ? &b->strom->DejSeznam() : nullptr, m, uzel->listuY);
   uzel->korenY = uzel->strom->DejKoren();
-  uzel->listuY = ListuY(uzel->strom->DejSeznam());
   uzel->klic = klicA; // the largest x of the left subtree
   uzel->levy = a;
   uzel->pravy = b;
