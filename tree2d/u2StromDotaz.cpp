@@ -135,6 +135,12 @@ public:
   // great-grandchildren) measured no better, one worse: the lines asked for in vain then take
   // the place of those needed.
   static constexpr int napred = 2;
+  // ... but only while at most this many descents run: each asks for a node a round, and many
+  // of them already keep as many reads under way as the core holds, so that lines asked for
+  // ahead would only queue in front of the ones needed now (a thin strip across the range runs
+  // about 28 descents, and was slower with them). The last rounds of a query, where a few deep
+  // descents are left, are where the guesses pay.
+  static constexpr std::size_t nejvicSestupu = 8;
 
   void Zacni(const tUzel* koren, std::uint32_t listu_) {
     listu = listu_;
@@ -144,8 +150,9 @@ public:
     zacatekT = reinterpret_cast<const char*>(koren);
   }
 
-  // The descent went from the node it stood on to its right child (`vpravo`) or its left one.
-  void Krok(bool vpravo) {
+  // The descent went from the node it stood on to its right child (`vpravo`) or its left one;
+  // with `ptatSe`, the nodes napred levels below are asked for.
+  void Krok(bool vpravo, bool ptatSe) {
     if (j == 0) return;
     --j;
     i = 2 * i + (vpravo ? 1 : 0);
@@ -154,7 +161,7 @@ public:
       --j;
       i *= 2;
     }
-    if (j - napred >= t || t == 0) return;
+    if (!ptatSe || j - napred >= t || t == 0) return;
     DoluK(j - napred);
     const int hloubka = j - t;
     const std::uint64_t od = i << hloubka;
@@ -209,7 +216,8 @@ struct tPrispevek {
   // One step; false once the descent stands on its leaf (or ended in none). A step reads only
   // what the step before asked memory for, and never what it asks for itself: all descents of
   // a round wait for their memory together.
-  bool Krok(std::int32_t y1) {
+  // With `napred`, the descent asks for the nodes levels ahead of it (tVyhled).
+  bool Krok(std::int32_t y1, bool napred) {
     if (!zacala) {
       zacala = true;
       sestup = uzel->korenY;
@@ -222,7 +230,7 @@ struct tPrispevek {
     }
     if (sestup->JeList()) return false;
     const tUzel* dalsi = tStrom::Krok(sestup, y1);
-    vyhled.Krok(dalsi == sestup->pravy.get());
+    vyhled.Krok(dalsi == sestup->pravy.get(), napred);
     sestup = dalsi;
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
@@ -278,9 +286,10 @@ void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_
     ++kolik;
   };
   auto krokySestupu = [&] {
+    const bool napred = kolikBezi <= tVyhled::nejvicSestupu;
     std::size_t zustava = 0;
     for (std::size_t i = 0; i < kolikBezi; ++i)
-      if (prispevky[bezi[i]].Krok(y1)) bezi[zustava++] = bezi[i];
+      if (prispevky[bezi[i]].Krok(y1, napred)) bezi[zustava++] = bezi[i];
     kolikBezi = zustava;
   };
 
