@@ -33,10 +33,12 @@
 //
 // Queries: both forms of Hledej are one walk that differs only in where the points go. The list
 // form moves the cursor of each secondary list it reports from onto the last point it took, as a
-// walk along that list would; the vector form is const and moves nothing. The secondary descents
-// of the subtrees a walk passes start as soon as the walk finds them and step with it, so their
-// reads of memory overlap the walks' and each other's; a query waits for about the height of the
-// tree plus the height of the largest secondary tree it asks, not for their sum.
+// walk along that list would; the vector form is const and moves nothing. The walk reaches its
+// nodes by index (t2Urovne): the leaves of both bounds are found in an array of the leaves' x,
+// and the split node, the walk nodes and the subtrees it asks follow from them without a read of
+// a node, so every subtree is known, and asked for from memory, at once. Their secondary descents
+// then step together, a level a round, each round's reads under way together: a query waits for
+// about the search of its bounds plus the height of the largest secondary tree it asks.
 #pragma once
 
 #include "uArena.h"
@@ -64,10 +66,6 @@ struct t2Uzel {
   tPotomek<t2Uzel> levy;  // never null in an inner node
   tPotomek<t2Uzel> pravy; // null only in a single-child node
   std::int32_t klic = 0;
-  // The leaves of `strom` (tStrom::Tvar of its distinct y), in what would otherwise be padding:
-  // with it a query computes where the levels of that tree lie and asks memory for the nodes of
-  // a descent levels ahead of it.
-  std::uint32_t listuY = 0;
   tPotomek<tStrom> strom; // over y, of every point below this node; in the arena too
   // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
   // without first waiting for the tree object to come from memory.
@@ -84,8 +82,8 @@ struct t2List : t2Uzel {
   t2List() : t2Uzel(true) {}
 };
 static_assert(std::is_trivially_destructible_v<t2Uzel>);
-// Every point is copied into one node a level: a node's size is part of the memory a point takes.
-static_assert(sizeof(t2Uzel) <= 48 && sizeof(t2List) == sizeof(t2Uzel));
+// A level's leaves and inner nodes stand in arrays of one stride (t2Urovne).
+static_assert(sizeof(t2List) == sizeof(t2Uzel));
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 

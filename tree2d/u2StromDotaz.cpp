@@ -121,91 +121,15 @@ private:
   std::size_t kolikVpravo = 0;
 };
 
-// Where a secondary descent stands in its tree's levels, to ask memory for the nodes it will
-// need `napred` levels before it gets there. A secondary tree's nodes are made one after another
-// in the arena, level by level, leaves first, each level left to right (tStrom's build), the root
-// last, so from the root's address and the shape (tTvarStromu over the leaves) the place of node
-// i of level j is arithmetic: level j starts where level j + 1 starts, less its nodes. The guess
-// is wrong only where a chunk of the arena ended inside the tree, and then only a prefetch is
-// wasted: the descent itself always follows the nodes' pointers.
-class tVyhled {
-public:
-  // How many levels ahead of itself a descent asks for the nodes below the one it stands on
-  // (the four grandchildren, side by side: two cache lines or three). Three levels ahead (eight
-  // great-grandchildren) measured no better, one worse: the lines asked for in vain then take
-  // the place of those needed.
-  static constexpr int napred = 2;
-  // ... but only while at most this many descents run: each asks for a node a round, and many
-  // of them already keep as many reads under way as the core holds, so that lines asked for
-  // ahead would only queue in front of the ones needed now (a thin strip across the range runs
-  // about 28 descents, and was slower with them). The last rounds of a query, where a few deep
-  // descents are left, are where the guesses pay.
-  static constexpr std::size_t nejvicSestupu = 8;
-
-  void Zacni(const tUzel* koren, std::uint32_t listu_) {
-    listu = listu_;
-    j = listu <= 1 ? 0 : 32 - __builtin_clz(listu - 1);
-    i = 0;
-    t = j;
-    zacatekT = reinterpret_cast<const char*>(koren);
-  }
-
-  // The descent went from the node it stood on to its right child (`vpravo`) or its left one;
-  // with `ptatSe`, the nodes napred levels below are asked for.
-  void Krok(bool vpravo, bool ptatSe) {
-    if (j == 0) return;
-    --j;
-    i = 2 * i + (vpravo ? 1 : 0);
-    // A carried node is the last node of the level below, the same node.
-    while (j >= 1 && i == Uzlu(j) - 1 && Uzlu(j - 1) % 2 == 1) {
-      --j;
-      i *= 2;
-    }
-    if (!ptatSe || j - napred >= t || t == 0) return;
-    DoluK(j - napred);
-    const int hloubka = j - t;
-    const std::uint64_t od = i << hloubka;
-    const std::uint64_t velikost = Velikost(t);
-    Prefetch(zacatekT + od * velikost, zacatekT + (od + (std::uint64_t{1} << hloubka)) * velikost);
-  }
-
-private:
-  std::uint64_t Uzlu(int k) const { return ((std::uint64_t{listu} - 1) >> k) + 1; }
-  // The nodes made on level k (a carried one stands among those of a level below).
-  std::uint64_t Novych(int k) const {
-    if (k == 0) return listu;
-    return Uzlu(k) - (Uzlu(k - 1) % 2 == 1 ? 1 : 0);
-  }
-  static std::uint64_t Velikost(int k) {
-    return k == 0 ? tArena::Zaokrouhli(sizeof(tList)) : tArena::Zaokrouhli(sizeof(tUzel));
-  }
-  // The start of level `cil` (no lower than the leaves), from that of level t.
-  void DoluK(int cil) {
-    for (; t > 0 && t > cil; --t) zacatekT -= Velikost(t - 1) * Novych(t - 1);
-  }
-  static void Prefetch(const char* od, const char* po) {
-    for (const char* p = od; p < po; p += 64) __builtin_prefetch(p);
-    __builtin_prefetch(po - 1);
-  }
-
-  const char* zacatekT; // where level t starts
-  std::uint64_t i;      // the node the descent stands on: node i of level j
-  std::uint32_t listu;
-  int j;
-  int t; // the deepest level asked for
-};
-
-// A subtree the query asks for y1 ... y2, and its secondary descent towards y1. A descent starts
-// as soon as the walk finds the subtree and takes a step each round of the walks, so that the
-// descents of the big trees near the split node run while the walks are still on their way down
-// to the small ones: the reads of all of them overlap instead of waiting one after another. Each
-// step reads only what the previous steps asked the memory for (the node, then its tree's root,
-// then a node of the tree), and asks for the nodes a few levels further down.
+// A subtree the query asks for y1 ... y2, and its secondary descent towards y1. The walk finds
+// every subtree before any descent starts (by index, without reading a node), and then the
+// descents take a step each round, so that the reads of all of them are under way together
+// instead of one after another. Each step reads only what the step before asked the memory for
+// (the node, then its tree's root, then a node of the tree).
 struct tPrispevek {
   const t2Uzel* uzel;
   const tUzel* sestup; // the node the descent has reached; null when it ends in no leaf
   bool zacala;         // false while the node itself is on its way from memory
-  tVyhled vyhled;
 
   void Zacni(const t2Uzel& u) {
     uzel = &u;
@@ -216,8 +140,7 @@ struct tPrispevek {
   // One step; false once the descent stands on its leaf (or ended in none). A step reads only
   // what the step before asked memory for, and never what it asks for itself: all descents of
   // a round wait for their memory together.
-  // With `napred`, the descent asks for the nodes levels ahead of it (tVyhled).
-  bool Krok(std::int32_t y1, bool napred) {
+  bool Krok(std::int32_t y1) {
     if (!zacala) {
       zacala = true;
       sestup = uzel->korenY;
@@ -225,12 +148,10 @@ struct tPrispevek {
       __builtin_prefetch(sestup);
       // The report reads the tree object (for its list) too.
       __builtin_prefetch(uzel->strom.get());
-      vyhled.Zacni(sestup, uzel->listuY);
       return true;
     }
     if (sestup->JeList()) return false;
     const tUzel* dalsi = tStrom::Krok(sestup, y1);
-    vyhled.Krok(dalsi == sestup->pravy.get(), napred);
     sestup = dalsi;
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
@@ -286,10 +207,9 @@ void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_
     ++kolik;
   };
   auto krokySestupu = [&] {
-    const bool napred = kolikBezi <= tVyhled::nejvicSestupu;
     std::size_t zustava = 0;
     for (std::size_t i = 0; i < kolikBezi; ++i)
-      if (prispevky[bezi[i]].Krok(y1, napred)) bezi[zustava++] = bezi[i];
+      if (prispevky[bezi[i]].Krok(y1)) bezi[zustava++] = bezi[i];
     kolikBezi = zustava;
   };
 
@@ -335,8 +255,8 @@ void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_
   if (s.j == 0) {
     pridejList(vlevo, kolikVlevo, s);
   } else {
-    // Both walks take a step a round: the secondary descents start as the walks find their
-    // subtrees and step with them.
+    // Both walks, by index: no node is read, and each subtree found is asked for from memory
+    // at once; the descents start once both walks have ended.
     // Towards x1, every right child hanging off the path lies between x1 and the split key;
     // towards x2, every left child hanging off the path lies between the split key and x2.
     // A walk that passes a single-child node ends there: towards x1 its only leaf is left

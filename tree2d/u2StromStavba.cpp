@@ -53,16 +53,8 @@ tStrom* Strom(tSeznam& seznam, tMisto& m) {
 // one merge makes the order that copying and sorting would: the same points in the same order,
 // since (y, x) orders points completely and equal points are indistinguishable. The copies are
 // made in list order, side by side in the arena, so a report walks neighbouring memory.
-// `listuY` gets the leaves of that tree, from the distinct y counted on the way.
-tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m, std::uint32_t& listuY) {
+tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
   auto* kopie = m.arena.Novy<tSeznam>(m.arena);
-  std::int64_t ruznych = 0;
-  std::int32_t y = 0;
-  auto pridej = [&](tBod bod) {
-    ruznych += ruznych == 0 || bod.y != y;
-    y = bod.y;
-    kopie->Pridej(bod);
-  };
   auto p = a.begin();
   tSeznam::const_iterator q, konecB;
   if (b != nullptr) {
@@ -70,22 +62,10 @@ tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m, std::uint32
     konecB = b->end();
   }
   // On equal points the left child's copy comes first, as in a copy of a followed by b.
-  while (p != a.end() && q != konecB) pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
-  for (; p != a.end(); ++p) pridej(*p);
-  for (; q != konecB; ++q) pridej(*q);
-  listuY = static_cast<std::uint32_t>(tStrom::Tvar(ruznych).Listu());
+  while (p != a.end() && q != konecB) kopie->Pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
+  for (; p != a.end(); ++p) kopie->Pridej(*p);
+  for (; q != konecB; ++q) kopie->Pridej(*q);
   return Strom(*kopie, m);
-}
-
-// The leaves of the secondary tree over `seznam`, a list in (y, x) order.
-std::uint32_t ListuY(const tSeznam& seznam) {
-  std::int64_t ruznych = 0;
-  std::int32_t y = 0;
-  for (const tBod b : seznam) {
-    ruznych += ruznych == 0 || b.y != y;
-    y = b.y;
-  }
-  return static_cast<std::uint32_t>(tStrom::Tvar(ruznych).Listu());
 }
 
 // The leaf of one x over the run of its `bodu` points from `prvni`, which, being a run of equal x
@@ -97,7 +77,6 @@ t2Uzel* List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
   body->PridejKopie(prvni, bodu);
   list->strom = Strom(*body, m);
   list->korenY = list->strom->DejKoren();
-  list->listuY = ListuY(*body);
   return list;
 }
 
@@ -107,8 +86,8 @@ t2Uzel* List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
 // tree over the leaf's own list would re-order that list under the leaf's tree.
 t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, t2Uzel* misto, tMisto& m) {
   auto* uzel = ::new (misto) t2Uzel();
-  uzel->strom = StromNadKopii(a->strom->DejSeznam(),
-                              b != nullptr ? &b->strom->DejSeznam() : nullptr, m, uzel->listuY);
+  uzel->strom =
+      StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
   uzel->korenY = uzel->strom->DejKoren();
   uzel->klic = klicA; // the largest x of the left subtree
   uzel->levy = a;
