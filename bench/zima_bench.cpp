@@ -100,7 +100,8 @@ struct tSeznamovy {
 
 std::vector<tObd> Obdelniky(char druh, std::int64_t n, std::size_t kolik, std::uint64_t seminko) {
   std::mt19937_64 g(seminko);
-  const double malo = 10.0 / static_cast<double>(n); // the share of the points in a small one
+  // The share of the points in a small one (all of them, below 10 points).
+  const double malo = std::min(1.0, 10.0 / static_cast<double>(n));
   std::int64_t sirka = 0;
   std::int64_t vyska = 0;
   switch (druh) {
