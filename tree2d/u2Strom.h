@@ -33,10 +33,12 @@
 //
 // Queries: both forms of Hledej are one walk that differs only in where the points go. The list
 // form moves the cursor of each secondary list it reports from onto the last point it took, as a
-// walk along that list would; the vector form is const and moves nothing. The secondary descents
-// of the subtrees a walk passes start as soon as the walk finds them and step with it, so their
-// reads of memory overlap the walks' and each other's; a query waits for about the height of the
-// tree plus the height of the largest secondary tree it asks, not for their sum.
+// walk along that list would; the vector form is const and moves nothing. The walk reaches its
+// nodes by index (t2Urovne): the leaves of both bounds are found in an array of the leaves' x,
+// and the split node, the walk nodes and the subtrees it asks follow from them without a read of
+// a node, so every subtree is known, and asked for from memory, at once. Their secondary descents
+// then step together, a level a round, each round's reads under way together: a query waits for
+// about the search of its bounds plus the height of the largest secondary tree it asks.
 #pragma once
 
 #include "uArena.h"
@@ -80,6 +82,8 @@ struct t2List : t2Uzel {
   t2List() : t2Uzel(true) {}
 };
 static_assert(std::is_trivially_destructible_v<t2Uzel>);
+// A level's leaves and inner nodes stand in arrays of one stride (t2Urovne).
+static_assert(sizeof(t2List) == sizeof(t2Uzel));
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
@@ -116,6 +120,37 @@ struct t2Stavba {
 // A build stopped by its `prubeh`: everything built so far has been released.
 struct t2Zruseno : std::exception {
   const char* what() const noexcept override;
+};
+
+// Where the nodes of a tree stand: each level's nodes side by side, in the order of the level
+// (node i of level j as tTvarStromu numbers it; a carried node stands on the level below, where
+// it was made), and the leaves' x in a compact array of their own, ascending. A query finds the
+// leaves of its bounds in that array and reaches every node of its walk by its index: the walk
+// decides by the same keys (the leaf's index against a node's range is the key's comparison)
+// without waiting for each node to come from memory before it knows the next.
+struct t2Urovne {
+  tTvarStromu tvar{0, true};
+  char* zacatek[tTvarStromu::nejviceUrovni + 1] = {}; // level j's first node
+  // vzorky[0]: the leaves' keys, tvar.Listu() of them; vzorky[p]: every krok-th key of
+  // vzorky[p - 1], so that a search reads one cache line of each array but the last, which is
+  // small enough to stay in the cache (a 64th of a byte a leaf).
+  static constexpr int pater = 3;
+  static constexpr std::int64_t krok = 16;
+  std::int32_t* vzorky[pater] = {};
+  std::int64_t vzorku[pater] = {};
+  // The index of the carried node of level j, or -1: a walk tells it by one comparison.
+  std::int64_t neseny[tTvarStromu::nejviceUrovni + 1] = {};
+  std::int64_t Vzorku(int p) const { return vzorku[p]; }
+  static std::int64_t Vzorku(const tTvarStromu& tvar, int p) {
+    std::int64_t n = tvar.Listu();
+    for (int q = 0; q < p; ++q) n = (n + krok - 1) / krok;
+    return n;
+  }
+
+  // The node made at index i of level j (not a carried one).
+  t2Uzel* Uzel(int j, std::int64_t i) const;
+  // The bytes of a tree's levels and keys, one block.
+  static std::uint64_t Bajtu(const tTvarStromu& tvar);
 };
 
 class t2Strom {
@@ -175,6 +210,14 @@ public:
   tOdhadPameti OdhadHledani() const;
 
 private:
-  tArena arena; // everything the tree is made of
+  tArena arena;        // everything the tree is made of, beside its nodes
+  tArena arenaUzlu{0}; // the nodes of every level and the leaves' keys, one mapping (t2Urovne)
+  t2Urovne urovne;
   t2Uzel* koren = nullptr;
 };
+
+inline t2Uzel* t2Urovne::Uzel(int j, std::int64_t i) const {
+  // The leaves are t2List, of the same size (static_assert above).
+  char* p = zacatek[j] + static_cast<std::size_t>(i) * sizeof(t2Uzel);
+  return j == 0 ? static_cast<t2Uzel*>(reinterpret_cast<t2List*>(p)) : reinterpret_cast<t2Uzel*>(p);
+}

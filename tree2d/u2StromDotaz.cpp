@@ -3,6 +3,7 @@
 // who is told what it visits. Both forms of Hledej and the observed one are this walk.
 #include "u2Strom.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -120,12 +121,11 @@ private:
   std::size_t kolikVpravo = 0;
 };
 
-// A subtree the query asks for y1 ... y2, and its secondary descent towards y1. A descent starts
-// as soon as the walk finds the subtree and takes a step each round of the walks, so that the
-// descents of the big trees near the split node run while the walks are still on their way down
-// to the small ones: the reads of all of them overlap instead of waiting one after another. Each
-// step reads only what the previous step asked the memory for (the node, then its tree, then a
-// node of the tree).
+// A subtree the query asks for y1 ... y2, and its secondary descent towards y1. The walk finds
+// every subtree before any descent starts (by index, without reading a node), and then the
+// descents take a step each round, so that the reads of all of them are under way together
+// instead of one after another. Each step reads only what the step before asked the memory for
+// (the node, then its tree's root, then a node of the tree).
 struct tPrispevek {
   const t2Uzel* uzel;
   const tUzel* sestup; // the node the descent has reached; null when it ends in no leaf
@@ -137,21 +137,59 @@ struct tPrispevek {
     zacala = false;
     __builtin_prefetch(uzel);
   }
-  // One step; false once the descent has reached its leaf (asked for, read at the report).
+  // One step; false once the descent stands on its leaf (or ended in none). A step reads only
+  // what the step before asked memory for, and never what it asks for itself: all descents of
+  // a round wait for their memory together.
   bool Krok(std::int32_t y1) {
-    sestup = zacala ? tStrom::Krok(sestup, y1) : uzel->korenY;
-    zacala = true;
+    if (!zacala) {
+      zacala = true;
+      sestup = uzel->korenY;
+      if (sestup == nullptr) return false;
+      __builtin_prefetch(sestup);
+      // The report reads the tree object (for its list) too.
+      __builtin_prefetch(uzel->strom.get());
+      return true;
+    }
+    if (sestup->JeList()) return false;
+    const tUzel* dalsi = tStrom::Krok(sestup, y1);
+    sestup = dalsi;
     if (sestup == nullptr) return false;
     __builtin_prefetch(sestup);
-    return !sestup->JeList();
+    return true;
   }
 };
+
+// How many of the `pocet` ascending keys `k` are below a: a binary search without branches.
+std::int64_t Pod(const std::int32_t* k, std::int64_t pocet, std::int32_t a) {
+  if (pocet <= 0) return 0;
+  const std::int32_t* p = k;
+  for (std::int64_t zbyva = pocet; zbyva > 1;) {
+    const std::int64_t pul = zbyva / 2;
+    p = p[pul] < a ? p + pul : p;
+    zbyva -= pul;
+  }
+  return (p - k) + (*p < a ? 1 : 0);
+}
+
+// The leaves before the first x >= a: a search in the coarsest sample of the keys (small enough
+// to stay in the cache), then in one cache line of each finer array (t2Urovne::vzorky): key
+// r - 1 of a coarse array is key krok (r - 1) of the finer one, so of the keys below a among
+// every krok-th one only those up to the next coarse key are left to count.
+std::int64_t Pred(const t2Urovne& u, std::int32_t a) {
+  constexpr int hrube = t2Urovne::pater - 1;
+  std::int64_t r = Pod(u.vzorky[hrube], u.Vzorku(hrube), a);
+  for (int p = hrube - 1; p >= 0 && r > 0; --p) {
+    const std::int64_t od = t2Urovne::krok * (r - 1) + 1;
+    r = od + Pod(u.vzorky[p] + od, std::min(t2Urovne::krok - 1, u.Vzorku(p) - od), a);
+  }
+  return r;
+}
 
 // The query's one walk: the descent to the split node, both walks in x, the subtrees they pass
 // reported to `vystup` in the order of the answer. `pozor` is told what the walk visits.
 template <class Vystup, class Pozor>
-void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
-           Vystup& vystup, Pozor& pozor) {
+void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_t y1,
+           std::int32_t y2, Vystup& vystup, Pozor& pozor) {
   tPrispevek prispevky[2 * nejvic];
   tPrispevek* const vlevo = prispevky;           // the walk towards x1
   tPrispevek* const vpravo = prispevky + nejvic; // the walk towards x2
@@ -168,10 +206,6 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
     bezi[kolikBezi++] = static_cast<std::uint8_t>(&kam[kolik] - prispevky);
     ++kolik;
   };
-  // A leaf at the end of a walk: its x may be outside the range.
-  auto pridejList = [&](tPrispevek* kam, std::size_t& kolik, const t2Uzel& list) {
-    if (x1 <= list.klic && list.klic <= x2) pridej(kam, kolik, list);
-  };
   auto krokySestupu = [&] {
     std::size_t zustava = 0;
     for (std::size_t i = 0; i < kolikBezi; ++i)
@@ -179,44 +213,82 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
     kolikBezi = zustava;
   };
 
-  const t2Uzel* s = Rozdeleni(koren, x1, x2, [&](const t2Uzel& u) { pozor.Sestup(u); });
-  if (s == nullptr) return;
-  if (s->JeList()) {
-    pridejList(vlevo, kolikVlevo, *s);
+  // The walk by index (t2Urovne): node i of level j, a carried one taken where it stands, on
+  // the level below. The leaves before the first x >= x1 and before the first x >= x2 decide
+  // every step as the keys do: x1 <= klic of node i of level j exactly when fewer than
+  // (2i + 1) * 2^(j-1) leaves lie before the first x >= x1, that is when the leaf of x1 is in
+  // the left subtree (the key is the largest x there).
+  const tTvarStromu& tvar = urovne.tvar;
+  if (tvar.Listu() == 0) return;
+  const std::int64_t pred1 = Pred(urovne, x1);
+  const std::int64_t pred2 = Pred(urovne, x2);
+  struct tMisto {
+    int j;
+    std::int64_t i;
+  };
+  auto skutecne = [&](tMisto m) {
+    while (m.i == urovne.neseny[m.j]) --m.j, m.i *= 2;
+    return m;
+  };
+  auto uzel = [&](tMisto m) -> const t2Uzel& { return *urovne.Uzel(m.j, m.i); };
+  // Whether a bound whose leaf follows `pred` leaves lies left of the key of `m`: x <= klic.
+  auto nalevo = [](std::int64_t pred, tMisto m) { return (pred >> (m.j - 1)) <= 2 * m.i; };
+  auto maPraveho = [&](tMisto m) { return 2 * m.i + 1 < tvar.Uzlu(m.j - 1); };
+  auto levy = [&](tMisto m) { return skutecne({m.j - 1, 2 * m.i}); };
+  auto pravy = [&](tMisto m) { return skutecne({m.j - 1, 2 * m.i + 1}); };
+  // A leaf at the end of a walk: its x may be outside the range.
+  auto pridejList = [&](tPrispevek* kam, std::size_t& kolik, tMisto m) {
+    const std::int32_t x = urovne.vzorky[0][m.i];
+    if (x1 <= x && x <= x2) pridej(kam, kolik, uzel(m));
+  };
+
+  // The descent to the split node: while both bounds lie on the same side of the key (a
+  // single-child node has only its left one).
+  tMisto s{tvar.Urovni(), 0};
+  for (;;) {
+    pozor.Sestup(uzel(s));
+    if (s.j == 0) break;
+    const bool v1 = nalevo(pred1, s);
+    if (v1 != nalevo(pred2, s)) break;
+    s = v1 || !maPraveho(s) ? levy(s) : pravy(s);
+  }
+  if (s.j == 0) {
+    pridejList(vlevo, kolikVlevo, s);
   } else {
-    // Both walks take a step a round: neither waits for the other's reads of memory.
+    // Both walks, by index: no node is read, and each subtree found is asked for from memory
+    // at once; the descents start once both walks have ended.
     // Towards x1, every right child hanging off the path lies between x1 and the split key;
     // towards x2, every left child hanging off the path lies between the split key and x2.
-    // A walk that passes a single-child node ends there (null): towards x1 its only leaf is left
+    // A walk that passes a single-child node ends there: towards x1 its only leaf is left
     // of x1, towards x2 its leaf has just been gathered.
-    const t2Uzel* l = s->levy.get();
-    const t2Uzel* p = s->pravy.get();
-    if (l != nullptr) pozor.LevaCesta(*l);
-    if (p != nullptr) pozor.PravaCesta(*p);
-    auto jde = [](const t2Uzel* n) { return n != nullptr && !n->JeList(); };
+    constexpr tMisto zadny{-1, 0};
+    tMisto l = levy(s);
+    tMisto p = maPraveho(s) ? pravy(s) : zadny;
+    if (l.j >= 0) pozor.LevaCesta(uzel(l));
+    if (p.j >= 0) pozor.PravaCesta(uzel(p));
+    auto jde = [](tMisto m) { return m.j > 0; };
     while (jde(l) || jde(p)) {
       if (jde(l)) {
-        if (l->klic < x1) {
-          l = l->pravy.get();
+        if (!nalevo(pred1, l)) {
+          l = maPraveho(l) ? pravy(l) : zadny;
         } else {
-          if (l->pravy) pridej(vlevo, kolikVlevo, *l->pravy);
-          l = l->levy.get();
+          if (maPraveho(l)) pridej(vlevo, kolikVlevo, uzel(pravy(l)));
+          l = levy(l);
         }
-        if (l != nullptr) pozor.LevaCesta(*l);
+        if (l.j >= 0) pozor.LevaCesta(uzel(l));
       }
       if (jde(p)) {
-        if (p->klic < x2) {
-          pridej(vpravo, kolikVpravo, *p->levy);
-          p = p->pravy.get();
+        if (!nalevo(pred2, p)) {
+          pridej(vpravo, kolikVpravo, uzel(levy(p)));
+          p = maPraveho(p) ? pravy(p) : zadny;
         } else {
-          p = p->levy.get();
+          p = levy(p);
         }
-        if (p != nullptr) pozor.PravaCesta(*p);
+        if (p.j >= 0) pozor.PravaCesta(uzel(p));
       }
-      krokySestupu();
     }
-    if (l != nullptr) pridejList(vlevo, kolikVlevo, *l);
-    if (p != nullptr) pridejList(vpravo, kolikVpravo, *p);
+    if (l.j == 0) pridejList(vlevo, kolikVlevo, l);
+    if (p.j == 0) pridejList(vpravo, kolikVpravo, p);
   }
   pozor.KonecCest();
   while (kolikBezi > 0) krokySestupu();
@@ -228,7 +300,10 @@ void Dotaz(const t2Uzel* koren, std::int32_t x1, std::int32_t x2, std::int32_t y
     for (std::size_t i = od; i < od + kolik; ++i) {
       const tUzel* list = prispevky[i].sestup;
       prvni[i] = list != nullptr ? tStrom::VListu(list, y1) : nullptr;
-      if (prvni[i] != nullptr) __builtin_prefetch(prvni[i]);
+      if (prvni[i] != nullptr) {
+        __builtin_prefetch(prvni[i]);
+        __builtin_prefetch(&prispevky[i].uzel->strom->DejSeznam()); // its end, for the report
+      }
     }
   };
   najdiPrvni(0, kolikVlevo);
@@ -258,7 +333,7 @@ std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::
   auto vysledek = std::make_unique<tSeznam>();
   tDoSeznamu vystup{*vysledek};
   tBezPozorovatele pozor;
-  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  Dotaz(urovne, x1, x2, y1, y2, vystup, pozor);
   return vysledek;
 }
 
@@ -266,12 +341,12 @@ void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int
                      std::vector<tBod>& kam) const {
   tDoVektoru vystup{kam};
   tBezPozorovatele pozor;
-  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  Dotaz(urovne, x1, x2, y1, y2, vystup, pozor);
 }
 
 void t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2,
                      std::vector<tBod>& kam, t2Pozorovatel& pozorovatel) const {
   tDoVektoru vystup{kam};
   tSPozorovatelem pozor(pozorovatel);
-  Dotaz(koren, x1, x2, y1, y2, vystup, pozor);
+  Dotaz(urovne, x1, x2, y1, y2, vystup, pozor);
 }

@@ -180,10 +180,10 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(uroven.size()));
   const auto listu = static_cast<std::uint64_t>(tvar.Listu());
 
-  // The leaves, then every node made, level by level.
-  odhad.VArene<t2List>(listu);
+  // Every node, leaves and all, and the leaves' keys: one mapping of their own (t2Urovne); then
+  // each node's list and secondary tree, the leaves' first, then level by level.
+  odhad.Mapovani(tArena::hlavickaKusu + t2Urovne::Bajtu(tvar));
   for (const tBlok& b : uroven) Uzel(odhad, obsah, b.bodu, b.ruznych);
-  odhad.VArene<t2Uzel>(static_cast<std::uint64_t>(tvar.Vnitrnich()));
   // The work memory of the secondary trees' queues: those above a chunk's share are mapped one
   // a tree, at most one a thread at once, all of one level.
   std::uint64_t prace = 0;

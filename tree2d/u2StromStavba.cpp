@@ -70,8 +70,8 @@ tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
 
 // The leaf of one x over the run of its `bodu` points from `prvni`, which, being a run of equal x
 // in a list sorted by (x, y), is in (y, x) order already.
-t2Uzel* List(tPrvek* prvni, std::int32_t bodu, tMisto& m) {
-  auto* list = m.arena.Novy<t2List>();
+t2Uzel* List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
+  auto* list = ::new (misto) t2List();
   list->klic = prvni->bod.x;
   auto* body = m.arena.Novy<tSeznam>(m.arena);
   body->PridejKopie(prvni, bodu);
@@ -84,8 +84,8 @@ t2Uzel* List(tPrvek* prvni, std::int32_t bodu, tMisto& m) {
 // last leaf of the first level (or the only one), which gets a single-child parent so that
 // every leaf has an inner parent. Its tree is over its own copy of the leaf's points: a second
 // tree over the leaf's own list would re-order that list under the leaf's tree.
-t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, tMisto& m) {
-  auto* uzel = m.arena.Novy<t2Uzel>();
+t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, t2Uzel* misto, tMisto& m) {
+  auto* uzel = ::new (misto) t2Uzel();
   uzel->strom =
       StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
   uzel->korenY = uzel->strom->DejKoren();
@@ -218,11 +218,33 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   s.prubeh.Ohlas(s.hotovo, true);
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
 
+  // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.
+  urovne.tvar = tvar;
+  char* blok = static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar)));
+  for (int j = 0; j <= tvar.Urovni(); ++j) {
+    urovne.zacatek[j] = blok;
+    blok += static_cast<std::size_t>(j == 0 ? tvar.Listu() : tvar.Novych(j)) * sizeof(t2Uzel);
+  }
+  for (int j = 0; j <= tvar.Urovni(); ++j)
+    urovne.neseny[j] = j >= 1 && tvar.Neseny(j) ? tvar.Uzlu(j) - 1 : -1;
+  for (int p = 0; p < t2Urovne::pater; ++p) {
+    urovne.vzorku[p] = t2Urovne::Vzorku(tvar, p);
+    urovne.vzorky[p] = reinterpret_cast<std::int32_t*>(blok);
+    blok += static_cast<std::size_t>(urovne.Vzorku(p)) * sizeof(std::int32_t);
+  }
+
   std::vector<t2Uzel*> uzly(behy.size());
-  s.Rozdel(behy.size(), n,
-           [&](std::size_t i, tMisto& m) { uzly[i] = List(behy[i].prvni, behy[i].bodu, m); });
+  s.Rozdel(behy.size(), n, [&](std::size_t i, tMisto& m) {
+    uzly[i] = List(behy[i].prvni, behy[i].bodu, urovne.Uzel(0, static_cast<std::int64_t>(i)), m);
+  });
   t2Fronta fronta(behy.size());
-  for (t2Uzel* list : uzly) fronta.Vloz(list, list->klic);
+  for (std::size_t i = 0; i < uzly.size(); ++i) {
+    urovne.vzorky[0][i] = uzly[i]->klic;
+    fronta.Vloz(uzly[i], uzly[i]->klic);
+  }
+  for (int p = 1; p < t2Urovne::pater; ++p)
+    for (std::int64_t i = 0; i < urovne.Vzorku(p); ++i)
+      urovne.vzorky[p][i] = urovne.vzorky[p - 1][i * t2Urovne::krok];
   behy = {};
 
   // Level by level: the queue drained in pairs, their parents made on the build's threads and
@@ -244,7 +266,8 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
     if (tvar.Neseny(j)) fronta.Vyjmi(neseny, klicNeseneho);
     uzly.resize(pary.size());
     s.Rozdel(pary.size(), naUroven, [&](std::size_t i, tMisto& m) {
-      uzly[i] = Rodic(pary[i].a, pary[i].klicA, pary[i].b, m);
+      uzly[i] = Rodic(pary[i].a, pary[i].klicA, pary[i].b,
+                      urovne.Uzel(j, static_cast<std::int64_t>(i)), m);
     });
     for (std::size_t i = 0; i < pary.size(); ++i) fronta.Vloz(uzly[i], pary[i].klicB);
     if (neseny != nullptr) fronta.Vloz(neseny, klicNeseneho);
@@ -255,5 +278,13 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   s.prubeh.Ohlas(s.prubeh.Celkem(), true);
 }
 
-// Everything the tree is made of is in its arena, which goes in one step.
+// Everything the tree is made of is in its two arenas, which go in one step each.
 t2Strom::~t2Strom() = default;
+
+std::uint64_t t2Urovne::Bajtu(const tTvarStromu& tvar) {
+  const auto listu = static_cast<std::uint64_t>(tvar.Listu());
+  std::uint64_t klicu = 0;
+  for (int p = 0; p < pater; ++p) klicu += static_cast<std::uint64_t>(Vzorku(tvar, p));
+  return (listu + static_cast<std::uint64_t>(tvar.Vnitrnich())) * sizeof(t2Uzel) +
+         klicu * sizeof(std::int32_t);
+}
