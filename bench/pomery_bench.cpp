@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
 
   std::vector<tPomer> pomery;
   pomery.emplace_back(
-      "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 2,
+      "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 1.5,
       [&] { return 1e3 * Stavba<tNasStrom>(d); }, [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
   // Beside it, without a target, one build a round: the build on one thread.
   pomery.emplace_back(
@@ -333,9 +333,9 @@ int main(int argc, char** argv) {
   const double pomerPameti = pametNase / pametCgal;
   std::printf("%-62s %-16s %-14s %10.4g B  %10.4g B  %7.3f %17s %7.2f\n", "memory per point",
               tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, pametNase, pametCgal, pomerPameti,
-              "(deterministic)", 0.5);
+              "(deterministic)", 0.35);
   json += "    {\"figure\": \"memory per point\", \"a\": \"" + std::string(tNasStrom::jmeno) +
-          "\", \"b\": \"" + tCgalRozsahovyStrom::jmeno + "\", \"unit\": \"B\", \"target\": 0.5" +
+          "\", \"b\": \"" + tCgalRozsahovyStrom::jmeno + "\", \"unit\": \"B\", \"target\": 0.35" +
           ",\n     \"a_values\": " + Json({pametNase}) +
           ",\n     \"b_values\": " + Json({pametCgal}) +
           ",\n     \"ratios\": " + Json({pomerPameti}) + "}\n  ],\n" +
