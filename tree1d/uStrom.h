@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 // A child of a node: a reference to a node that the tree's arena owns. It owns nothing and is
@@ -144,6 +145,9 @@ public:
   // The number of distinct y in `seznam`: one pass when the list is in y order; otherwise a
   // bitmap over the span of y where it is small enough, else a sorted copy of the y values.
   static std::int64_t RuznychY(const tSeznam& seznam);
+  // The same where it needs no sort (the one pass, or the bitmap); empty where it would sort,
+  // for a caller that sorts the y values in its own way (one that reports while it sorts).
+  static std::optional<std::int64_t> RuznychYBezRazeni(const tSeznam& seznam);
   // The scratch bytes that RuznychY takes at most over `pocet` points.
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
 

@@ -25,6 +25,15 @@ std::uint64_t tStrom::PomocnaPametOdhadu(std::int64_t pocet) {
 }
 
 std::int64_t tStrom::RuznychY(const tSeznam& seznam) {
+  if (const std::optional<std::int64_t> ruznych = RuznychYBezRazeni(seznam)) return *ruznych;
+  std::vector<std::int32_t> y;
+  y.reserve(static_cast<std::size_t>(seznam.DejPocet()));
+  for (const tBod bod : seznam) y.push_back(bod.y);
+  std::sort(y.begin(), y.end());
+  return std::unique(y.begin(), y.end()) - y.begin();
+}
+
+std::optional<std::int64_t> tStrom::RuznychYBezRazeni(const tSeznam& seznam) {
   if (seznam.JePrazdny()) return 0;
   std::int32_t minY = seznam.begin()->y;
   std::int32_t maxY = minY;
@@ -53,11 +62,7 @@ std::int64_t tStrom::RuznychY(const tSeznam& seznam) {
     }
     return ruznych;
   }
-  std::vector<std::int32_t> y;
-  y.reserve(n);
-  for (const tBod bod : seznam) y.push_back(bod.y);
-  std::sort(y.begin(), y.end());
-  return std::unique(y.begin(), y.end()) - y.begin();
+  return std::nullopt;
 }
 
 tOdhadPameti tStrom::Odhad(const tSeznam& seznam) {

@@ -144,35 +144,56 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   odhad.Halda(256, 3);
   odhad.Predem(tSeznam::OdhadRazeni(n).Bajty() + odhad.Bajty());
 
-  const std::int64_t ruznychY = tStrom::RuznychY(seznam);
+  // The work, for the report: for each sort the copies, then about log2 n passes over the keys.
+  const std::int64_t razeni = n + n * std::bit_width(static_cast<std::uint64_t>(n));
+  std::int64_t celkem = razeni;
+  std::int64_t hotovo = 0;
+  std::int64_t hlaseno = 0;
+  krok = std::max<std::int64_t>(krok, 1);
+  const auto Hlas = [&](std::int64_t prace) {
+    hotovo += prace;
+    if (hotovo - hlaseno < krok) return;
+    hlaseno = hotovo;
+    if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
+  };
+  // The keys of the points in `poradi`, sorted by the reporting sort.
+  const auto SerazeneKlice = [&](tPoradi poradi) {
+    std::vector<std::uint64_t> klice;
+    klice.reserve(static_cast<std::size_t>(n));
+    for (const tBod bod : seznam) {
+      klice.push_back(KlicPoradi(bod, poradi));
+      Hlas(1);
+    }
+    SeradKlice(klice.data(), klice.data() + klice.size(), krok,
+               2 * std::bit_width(static_cast<std::uint64_t>(n)), Hlas);
+    return klice;
+  };
+
+  std::int64_t ruznychY = 0;
+  if (!prubeh) {
+    ruznychY = tStrom::RuznychY(seznam);
+  } else if (const std::optional<std::int64_t> bezRazeni = tStrom::RuznychYBezRazeni(seznam)) {
+    ruznychY = *bezRazeni;
+  } else {
+    // The distinct y of a list whose y span too far for a bitmap: a sort of its own, reported as
+    // the keys' sort is, so that a stop does not wait for it. Its keys go before the next are made.
+    celkem += razeni;
+    const std::vector<std::uint64_t> klice = SerazeneKlice(podleY);
+    for (std::size_t i = 0; i < klice.size(); ++i)
+      ruznychY += i == 0 || (klice[i] >> 32) != (klice[i - 1] >> 32);
+  }
   tListy behy;
   const auto pred = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
   if (std::is_sorted(seznam.begin(), seznam.end(), pred)) {
     for (const tBod bod : seznam) behy.Bod(bod);
   } else {
     std::vector<std::uint64_t> klice;
-    klice.reserve(static_cast<std::size_t>(n));
     if (!prubeh) {
+      klice.reserve(static_cast<std::size_t>(n));
       for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
       std::sort(klice.begin(), klice.end());
     } else {
-      // The work, for the report: the copies, then about log2 n passes over the keys.
-      const std::int64_t celkem = n + n * std::bit_width(static_cast<std::uint64_t>(n));
-      std::int64_t hotovo = 0;
-      std::int64_t hlaseno = 0;
-      krok = std::max<std::int64_t>(krok, 1);
-      const auto Hlas = [&](std::int64_t prace) {
-        hotovo += prace;
-        if (hotovo - hlaseno < krok) return;
-        hlaseno = hotovo;
-        if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
-      };
-      for (const tBod bod : seznam) {
-        klice.push_back(KlicPoradi(bod, podleX));
-        Hlas(1);
-      }
-      SeradKlice(klice.data(), klice.data() + klice.size(), krok,
-                 2 * std::bit_width(static_cast<std::uint64_t>(n)), Hlas);
+      klice = SerazeneKlice(podleX);
     }
     for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic, podleX));
   }

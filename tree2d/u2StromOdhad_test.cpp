@@ -226,10 +226,15 @@ INSTANTIATE_TEST_SUITE_P(, ObsahStromu, ::testing::ValuesIn(MaleTvary()),
 // Asked to report, the estimate over unsorted points reports as its sort goes, in growing shares
 // of the whole, and comes to the plain estimate; stopped at any of those reports, it throws
 // t2Zruseno and leaves the list's points in their order. Sorted points are not sorted again.
-TEST(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
+// Narrow y, whose distinct values a bitmap counts, and y over the whole range, which the estimate
+// sorts as well: both sorts report and stop.
+class OdhadPrubeh : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
+  const std::int32_t y = GetParam();
   std::mt19937 nahoda(5);
   std::vector<tBod> body(20'000);
-  for (tBod& b : body) b = {Mezi(nahoda, 0, 999), Mezi(nahoda, -50, 50)};
+  for (tBod& b : body) b = {Mezi(nahoda, 0, 999), Mezi(nahoda, -y, y)};
   tSeznam s;
   testy::Napln(s, body);
   std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
@@ -260,6 +265,9 @@ TEST(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
     return false;
   })) << "a list in (x, y) order has no sort to stop";
 }
+
+INSTANTIATE_TEST_SUITE_P(Rozpeti, OdhadPrubeh, ::testing::Values(50, INT32_MAX),
+                         [](const auto& info) { return info.param == 50 ? "uzke" : "cele"; });
 
 // The tree's own count, which the query's estimate rests on.
 TEST(OdhadHledani, PocetBoduStromu) {
