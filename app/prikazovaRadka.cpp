@@ -176,23 +176,19 @@ bool Parsuj(QCommandLineParser& parser, const QStringList& argumenty, int& stav)
 // std::invalid_argument naming the file and the line.
 std::vector<tRadekObdelniku> CtiDotazy(const QByteArray& cesta) {
   std::string text;
-  std::string jmeno = "Soubor obdélníků „" + QFile::decodeName(cesta).toStdString() + "“";
-  if (cesta == "-") {
-    jmeno = "Obdélníky ze standardního vstupu";
-    char kus[1 << 16];
-    for (std::size_t n; (n = std::fread(kus, 1, sizeof kus, stdin)) > 0;) text.append(kus, n);
-    if (std::ferror(stdin)) throw std::invalid_argument(jmeno + " nelze přečíst.");
-  } else {
-    // Read as a point file is read, with the same checks and messages; parsed as rectangles.
-    std::FILE* soubor = std::fopen(cesta.constData(), "rb");
-    if (soubor == nullptr)
-      throw std::invalid_argument(jmeno + " nelze otevřít: " + DuvodChyby(errno));
-    char kus[1 << 16];
-    for (std::size_t n; (n = std::fread(kus, 1, sizeof kus, soubor)) > 0;) text.append(kus, n);
-    const bool chyba = std::ferror(soubor) != 0;
-    std::fclose(soubor);
-    if (chyba) throw std::invalid_argument(jmeno + " nelze přečíst.");
-  }
+  const bool vstup = cesta == "-";
+  const std::string jmeno =
+      vstup ? std::string("Obdélníky ze standardního vstupu")
+            : "Soubor obdélníků „" + QFile::decodeName(cesta).toStdString() + "“";
+  std::FILE* soubor = vstup ? stdin : std::fopen(cesta.constData(), "rb");
+  if (soubor == nullptr)
+    throw std::invalid_argument(jmeno + " nelze otevřít: " + DuvodChyby(errno));
+  char kus[1 << 16];
+  errno = 0;
+  for (std::size_t n; (n = std::fread(kus, 1, sizeof kus, soubor)) > 0;) text.append(kus, n);
+  const int chyba = std::ferror(soubor) != 0 ? errno : 0;
+  if (!vstup) std::fclose(soubor);
+  if (chyba != 0) throw std::invalid_argument(jmeno + " nelze přečíst: " + DuvodChyby(chyba));
   try {
     return CtiObdelniky(text);
   } catch (const tChybaSouboru& chyba) {
@@ -318,13 +314,12 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
     OverPamet(OdhadZobrazeni(prikazy.PocetBodu()).Bajty(), DostupnaPamet());
     poX = Snimek(prikazy.Body(), tiche);
   }
-  OverPamet(OdhadOdpovedi(*prikazy.Strom()) * (overit ? 2 : 1), DostupnaPamet());
+  OverPamet(OdhadOdpovedi(*prikazy.Strom()), DostupnaPamet());
 
   tVystup vystup;
   // One rectangle keeps the point file's format, so that its output opens as points.
-  vystup.Pridej(jenPocet ? "dotaz,pocet\n" : jeden ? "x,y\n" : "dotaz,x,y\n");
+  if (jenPocet || !jeden) vystup.Pridej(jenPocet ? "dotaz,pocet\n" : "dotaz,x,y\n");
   std::vector<tBod> nalezene;
-  std::vector<tBod> kontrola;
   std::optional<std::pair<std::int64_t, tNeshoda>> neshoda;
   for (const auto& [radek, r] : obdelniky) {
     if (jenPocet) {
@@ -334,14 +329,14 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
     } else {
       prikazy.Najdi(r, nalezene);
       if (jeden) {
-        vystup.Pridej(ZapisBody(nalezene).substr(ZapisBody({}).size()));
+        vystup.Pridej(ZapisBody(nalezene));
       } else {
         for (const tBod b : nalezene) vystup.Radek(radek, b);
       }
     }
     if (overit && !neshoda) {
-      kontrola = nalezene;
-      if (const std::optional<tNeshoda> n = PorovnejSeSkenem(poX, r, kontrola))
+      // Written out already: the check may sort it in place.
+      if (const std::optional<tNeshoda> n = PorovnejSeSkenem(poX, r, nalezene))
         neshoda.emplace(radek, *n);
     }
   }

@@ -47,12 +47,12 @@ TEST(Arena, NamapujeKolikOdhadRika) {
     }
   }
   tArena arena;
-  arena.Vezmi(8);
+  char* const prvni = static_cast<char*>(arena.Vezmi(8));
   const std::uint64_t pred = arena.DejNamapovano();
   arena.Vezmi(100'000);
   EXPECT_EQ(arena.DejNamapovano() - pred, tArena::Mapovani(100'000 + tArena::hlavickaKusu));
-  // The current chunk stays current: the next small request comes after the first.
-  EXPECT_EQ(arena.DejNamapovano() - pred, tArena::Mapovani(100'000 + tArena::hlavickaKusu));
+  // The current chunk stays current: the next small request comes right after the first.
+  EXPECT_EQ(static_cast<char*>(arena.Vezmi(8)), prvni + tArena::zarovnani);
 }
 
 TEST(Arena, PripojPrevezmeKusyAZnackaVratiPraci) {

@@ -71,7 +71,6 @@ public:
     hotovo += kolik;
     hlaseni.Hlas(hotovo, celkem);
   }
-  std::int64_t Velikost() const { return krok; }
 
 private:
   tHlaseni& hlaseni;

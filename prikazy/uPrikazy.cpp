@@ -230,7 +230,6 @@ tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
     hlaseni.Etapa("Zobrazuji zadané body…");
     odpoved.zadane = Snimek(*seznamBodu, hlaseni);
     hlaseni.Etapa("Hledám body…");
-    odpoved.nalezene.clear();
     strom2D->Hledej(r.x1, r.x2, r.y1, r.y2, odpoved.nalezene);
     hlaseni.Etapa("Řadím nalezené body…");
     SeradBody(odpoved.nalezene, poradi, hlaseni);
@@ -266,21 +265,17 @@ std::vector<tBod> tPrikazy::Pripoj(std::vector<tBod> body, tHlaseni& hlaseni) {
     tSeznam::PrilisMnoho();
   const auto pridano = static_cast<std::int64_t>(body.size());
   OverPamet((tSeznam::OdhadSeznamu(pridano) + OdhadZobrazeni(bylo + pridano)).Bajty(), rozpocet());
-  tSeznam nove;
+  std::unique_ptr<tSeznam> nove;
   std::vector<tBod> zobrazeni;
   hlaseni.Vyckej([&] {
     hlaseni.Etapa("Ukládám body do seznamu…");
-    tOdpocet odpocet(hlaseni, pridano);
-    for (const tBod bod : body) {
-      nove.Pridej(bod);
-      odpocet.Krok();
-    }
+    nove = NovySeznam(body, hlaseni);
     hlaseni.Etapa("Zobrazuji zadané body…");
     zobrazeni = Snimek(*seznamBodu, hlaseni);
     zobrazeni.insert(zobrazeni.end(), body.begin(), body.end());
   });
   hlaseni.Hlas(1, 1);
-  seznamBodu->Pripoj(&nove); // in constant time
+  seznamBodu->Pripoj(nove.get()); // in constant time
   return zobrazeni;
 }
 

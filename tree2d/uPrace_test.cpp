@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 namespace {
@@ -39,11 +40,13 @@ TEST(Posadka, KazdyKusJednouAMistaSeNeprekryvaji) {
   for (unsigned vlakna : {1u, 2u, 7u}) {
     tPosadka posadka(vlakna);
     std::vector<int> kolikrat(1000, 0);
-    std::vector<int> naMiste(posadka.Mist(), 0);
+    // A place runs one piece at a time: a second piece on a taken place is a fault.
+    std::vector<std::atomic<int>> obsazeno(posadka.Mist());
     auto prace = [&](std::size_t od, std::size_t po, unsigned misto) {
       ASSERT_LT(misto, posadka.Mist());
+      EXPECT_EQ(obsazeno[misto].exchange(1), 0) << "two pieces on place " << misto;
       for (std::size_t i = od; i < po; ++i) ++kolikrat[i];
-      ++naMiste[misto]; // a place runs one piece at a time: no race here
+      obsazeno[misto] = 0;
     };
     auto hlas = [] { return true; };
     EXPECT_TRUE(posadka.Rozdel(kolikrat.size(), 3, prace, hlas));

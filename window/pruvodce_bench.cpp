@@ -134,8 +134,16 @@ void Overeni(benchmark::State& stav) {
 void JenOkno(benchmark::State& stav, bool ruzneX, std::int32_t x1, std::int32_t x2, std::int32_t y1,
              std::int32_t y2) {
   auto okna = Okna(ruzneX, true);
+  // One real query first: the window shows the trace of the commands' last query.
+  TForm1& form = *okna->form;
+  Prvek<TCeloCislo>(form, "MinX")->setValue(x1);
+  Prvek<TCeloCislo>(form, "MaxX")->setValue(x2);
+  Prvek<TCeloCislo>(form, "MinY")->setValue(y1);
+  Prvek<TCeloCislo>(form, "MaxY")->setValue(y2);
+  Prvek<QPushButton>(form, "Button8")->click();
+  QApplication::processEvents();
   for (auto _ : stav) {
-    emit okna->form->Hledano(x1, x2, y1, y2);
+    emit form.Hledano();
     okna->prubeh->repaint();
   }
   stav.counters["found"] = static_cast<double>(okna->prubeh->Zaznam().Celkem());

@@ -191,7 +191,7 @@ void TForm1::Button8Click() {
     tPrikazy::tOdpoved odpoved = prikazy.Hledej(r, prubeh);
     Ukaz(zadane, std::move(odpoved.zadane), &prubeh);
     Ukaz(nalezene, std::move(odpoved.nalezene), &prubeh);
-    emit Hledano(r.x1, r.x2, r.y1, r.y2);
+    emit Hledano();
   });
 }
 
@@ -260,12 +260,6 @@ std::vector<tBod> TForm1::ZadaneBody() const {
 
 const std::vector<tBod>* TForm1::NalezeneBody() const {
   return model2->JeVyplneno() ? &model2->Body() : nullptr;
-}
-
-void TForm1::Zobraz(const tSeznam& seznam, tRezim rezim) {
-  // The snapshot is the only step that allocates in proportion to the list; taken first, a
-  // failure leaves the display as it was.
-  Ukaz(rezim, std::vector<tBod>(seznam.begin(), seznam.end()));
 }
 
 void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh) {

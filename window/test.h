@@ -67,8 +67,6 @@ public:
     zadane = 0,   // the entered points: Memo1, Label1, blue, on a cleared picture
     nalezene = 1, // found points: Memo2, Label12, red, over what is drawn
   };
-  // Shows the points of `seznam` in list order.
-  void Zobraz(const tSeznam& seznam, tRezim rezim);
   void VymazObrazek();
 
   // For the menus, the clipboard and the command line around the form.
@@ -77,7 +75,6 @@ public:
   // True when it ran to its end.
   bool Proved(const std::function<void()>& prikaz);
   // Bytes the commands may still allocate, as NastavRozpocetPameti set it.
-  std::uint64_t DejRozpocet() const { return prikazy.Rozpocet(); }
   // The commands and the state they work on; the second window reads the state.
   const tPrikazy& Prikazy() const { return prikazy; }
   // The entered points become `body`, in that order (no sort): shown as the entered points, and
@@ -112,14 +109,14 @@ signals:
   // At the end of a "Vytvoř strom" that replaced the tree.
   void StromPostaven();
   // At the end of a "Hledej" that asked the tree and showed what it found.
-  void Hledano(std::int32_t x1, std::int32_t x2, std::int32_t y1, std::int32_t y2);
+  void Hledano();
 
 protected:
   void closeEvent(QCloseEvent* udalost) override;
 
 private:
   template <class Telo> void Chran(Telo&& telo) noexcept;
-  // Shows `body` as `Zobraz` does, once they are copied: nothing it does can be cancelled. With
+  // Shows `body` in its memo and the picture, once copied: nothing it does can be cancelled. With
   // a dialog, the picture is drawn and the old display released on its worker thread.
   void Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh = nullptr);
   // Runs a command of the menus with a dialog of its own inside the guard.
