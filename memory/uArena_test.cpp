@@ -118,7 +118,9 @@ TEST(ArenaPodSanitizerem, CteniMimoZaznamJeHlaseno) {
   zaznam[19] = 1;
   soused[23] = 2;
   EXPECT_EQ(cti(zaznam + 19) + cti(soused + 23), 3) << "what was handed out is readable";
-  EXPECT_DEATH(cti(zaznam + 20), "use-after-poison") << "the record's rounding";
+  // A granule only partly handed out reads as "unknown-crash" in the sanitizer's words.
+  EXPECT_DEATH(cti(zaznam + 20), "AddressSanitizer: (use-after-poison|unknown-crash)")
+      << "the record's rounding";
   EXPECT_DEATH(cti(soused + 24), "use-after-poison") << "past the last record of the chunk";
 
   tArena prace(32 * 1024);
