@@ -61,6 +61,23 @@ tPohled CelyPohled(std::int32_t minX, std::int32_t maxX, std::int32_t minY, std:
   return p;
 }
 
+tPohled CelyPohled(const t2Strom* strom) {
+  const t2Uzel* koren = strom != nullptr ? strom->DejKoren() : nullptr;
+  if (koren == nullptr || koren->strom->DejSeznam().JePrazdny()) return CelyPohled(0, 99, 0, 99);
+  const tSeznam& body = koren->strom->DejSeznam();
+  std::int32_t maxY = 0;
+  for (const tBod b : body) maxY = b.y;
+  return CelyPohled(NejlevejsiX(*koren), NejpravejsiX(*koren), (*body.begin()).y, maxY);
+}
+
+tObsahGrafu ObsahStromu(const t2Strom* strom) {
+  const t2Uzel* koren = strom != nullptr ? strom->DejKoren() : nullptr;
+  tObsahGrafu obsah;
+  obsah.body = koren != nullptr ? &koren->strom->DejSeznam() : nullptr;
+  obsah.cary = DeliciCary(koren);
+  return obsah;
+}
+
 std::vector<tDeliciCara> DeliciCary(const t2Uzel* koren, int hladin) {
   std::vector<tDeliciCara> cary;
   // Breadth first, so that the lines near the root come first and are drawn beneath the rest.
@@ -95,17 +112,17 @@ QImage VrstvaBodu(const Rozsah& body, std::int64_t pocet, QSize velikost, const 
     if (x >= 0 && x < w && y >= 0 && y < h) reinterpret_cast<QRgb*>(pixely + y * radek)[x] = barva;
   };
   std::int64_t n = 0;
-  const bool velke = pocet <= nejviceVelkychBodu;
+  const int r = pocet <= nejviceVelkychBodu / 10 ? 2 : pocet <= nejviceVelkychBodu ? 1 : 0;
   for (const tBod b : body) {
     if (n++ == pocet) break;
     const std::int64_t x = mx.Pixel(b.x);
     const std::int64_t y = my.Pixel(b.y);
-    if (velke) {
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) bod(x + dx, y + dy);
-    } else {
+    if (r == 0) {
       bod(x, y);
+      continue;
     }
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) bod(x + dx, y + dy);
   }
   return obraz;
 }
@@ -232,18 +249,8 @@ void TGrafBodu::Zneplatni() {
 }
 
 void TGrafBodu::NastavStrom(const t2Strom* strom) {
-  const t2Uzel* koren = strom != nullptr ? strom->DejKoren() : nullptr;
-  obsah = tObsahGrafu{};
-  obsah.body = koren != nullptr ? &koren->strom->DejSeznam() : nullptr;
-  obsah.cary = DeliciCary(koren);
-  minX = maxX = minY = maxY = 0;
-  if (obsah.body != nullptr && !obsah.body->JePrazdny()) {
-    // The x-range is the leaves'; the y-range the root's list, in (y, x) order.
-    minX = NejlevejsiX(*koren);
-    maxX = NejpravejsiX(*koren);
-    minY = (*obsah.body->begin()).y;
-    for (const tBod b : *obsah.body) maxY = b.y;
-  }
+  obsah = ObsahStromu(strom);
+  celek = CelyPohled(strom);
   Celek();
 }
 
@@ -280,7 +287,7 @@ void TGrafBodu::NastavPohled(const tPohled& novy) {
 }
 
 void TGrafBodu::Celek() {
-  NastavPohled(CelyPohled(minX, maxX, minY, maxY));
+  NastavPohled(celek);
   Zneplatni();
 }
 

@@ -66,6 +66,9 @@ struct tPohled {
 };
 // The view that shows the box [minX, maxX] x [minY, maxY] whole, with a margin.
 tPohled CelyPohled(std::int32_t minX, std::int32_t maxX, std::int32_t minY, std::int32_t maxY);
+// The view of every point of `strom` (the box 0..99 for none): its x-range is its leaves', its
+// y-range its root list's, which stands in (y, x) order.
+tPohled CelyPohled(const t2Strom* strom);
 
 // A split value of the primary tree: the key of an inner node at `hloubka` below the root, and
 // the smallest and largest x below that node.
@@ -89,10 +92,13 @@ struct tObsahGrafu {
   std::optional<std::pair<std::int32_t, std::int32_t>> vyznacene;
 };
 
+// The points and the split lines of `strom` (nothing for none), with no query.
+tObsahGrafu ObsahStromu(const t2Strom* strom);
+
 inline constexpr QRgb barvaBodu = qRgb(0, 0, 255); // as the test window draws them
 inline constexpr QRgb barvaNalezenych = qRgb(255, 0, 0);
-// Up to this many points each is drawn as a 3 x 3 square, so that a few stand out; beyond it a
-// point is one pixel.
+// Up to this many points each is drawn as a 3 x 3 square (up to a tenth of it 5 x 5), so that a
+// few stand out; beyond it a point is one pixel.
 inline constexpr std::int64_t nejviceVelkychBodu = 20000;
 
 // Draws `obsah` seen through `pohled` into a picture of `velikost` pixels on `p`: white, the
@@ -161,7 +167,7 @@ private:
 
   tObsahGrafu obsah;
   tPohled pohled;
-  std::int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
+  tPohled celek; // the whole set
   // The layers drawn for `pohled` at the widget's size, kept while neither changes.
   mutable QImage vrstvaBodu, vrstvaNalezenych;
   mutable std::int64_t nakreslenychNalezenych = -2;
