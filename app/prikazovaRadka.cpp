@@ -356,14 +356,13 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
 
   // The window's pipeline: the file's points, a tree over them, the query, its order.
   tPrikazy prikazy;
-  tHlaseni tiche;
   prikazy.Vytvor();
   try {
-    prikazy.Otevri(NativniCesta(soubory.constFirst(), surove).toStdString(), tiche);
+    prikazy.Otevri(NativniCesta(soubory.constFirst(), surove).toStdString());
   } catch (const std::invalid_argument& chyba) {
     return SpatnySoubor(chyba);
   }
-  prikazy.Postav(tiche);
+  prikazy.Postav();
   prikazy.poradi = poradi == QLatin1String("none") ? std::nullopt
                    : poradi == QLatin1String("y")  ? std::optional(podleY)
                                                    : std::optional(podleX);
@@ -371,7 +370,7 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
   std::vector<tBod> poX;
   if (overit) {
     OverPamet(OdhadZobrazeni(prikazy.PocetBodu()).Bajty(), DostupnaPamet());
-    poX = Snimek(prikazy.Body(), tiche);
+    poX = Snimek(prikazy.Body());
   }
   OverPamet(OdhadOdpovedi(*prikazy.Strom()), DostupnaPamet());
 
@@ -504,9 +503,7 @@ std::optional<int> PredOknem(tSurove surove, QCommandLineParser& parser, const t
   if (soubory.size() > 1) return SpatnyArgument(QStringLiteral("Nejvýše jeden soubor bodů."));
   if (soubory.isEmpty()) return std::nullopt;
   try {
-    tHlaseni tiche;
-    body = NactiSoubor(NativniCesta(soubory.constFirst(), surove).toStdString(), DostupnaPamet(),
-                       tiche);
+    body = NactiSoubor(NativniCesta(soubory.constFirst(), surove).toStdString(), DostupnaPamet());
   } catch (const std::invalid_argument& chyba) {
     return SpatnySoubor(chyba);
   } catch (...) {
