@@ -34,8 +34,11 @@ public:
   template <class T> void VArene(std::uint64_t pocet) {
     VArene(pocet * tArena::Zaokrouhli(sizeof(T)));
   }
-  // `bajty` more bytes of requests to an arena, none larger than tArena::nejvetsiVKusu.
+  // `bajty` more bytes of requests to an arena, none larger than its limit (VelkyOdAreny).
   void VArene(std::uint64_t bajty) { arena += bajty; }
+  // The arenas' requests go into chunks up to `velkyOd` bytes each (tArena's constructor), so a
+  // chunk may leave that much unused at its end.
+  void VelkyOdAreny(std::size_t velkyOd) { velkyOdAreny = velkyOd; }
 
   tOdhadPameti& operator+=(const tOdhadPameti& jiny);
   friend tOdhadPameti operator+(tOdhadPameti a, const tOdhadPameti& b) { return a += b; }
@@ -77,5 +80,6 @@ private:
   std::uint64_t mapovani = 0; // bytes
   std::uint64_t arena = 0;    // bytes of requests
   std::uint64_t predem = 0;   // bytes
+  std::size_t velkyOdAreny = tArena::nejvetsiVKusu;
   unsigned vlaken = 1;
 };

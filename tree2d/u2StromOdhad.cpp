@@ -104,7 +104,7 @@ void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez
 void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY) {
   odhad.VArene<tStrom>(1);
   odhad += tSeznam::OdhadSeznamuVArene(bodu);
-  odhad += tStrom::OdhadUzlu(ruznychY);
+  odhad += tStrom::OdhadUzlu(ruznychY, t2MistoStavby::velkyOd);
   const tTvarStromu tvar = tStrom::Tvar(ruznychY);
   ++obsah.uzlu;
   obsah.prvku += bodu;
@@ -264,6 +264,7 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   } vydej{obsah, obsah_};
   tOdhadPameti odhad;
   odhad.Objekty<t2Strom>(1);
+  odhad.VelkyOdAreny(t2MistoStavby::velkyOd);
   if (seznam.JePrazdny()) return odhad; // an empty list is not even sorted
   const std::int64_t n = seznam.DejPocet();
   // The sort's arrays are unmapped before the leaves are made; the crew's bookkeeping (its
