@@ -46,6 +46,7 @@ public:
   // The arena's objects are made on `pocet` threads started for the purpose: each has a stack
   // and an arena of its own, whose last chunk may stay part full.
   void NaVlaknech(unsigned pocet) { vlaken = pocet; }
+  unsigned DejVlaken() const { return vlaken; }
 
   // The bytes all of it takes: heap blocks with their overhead, mappings, whole chunks, and the
   // threads' stacks.

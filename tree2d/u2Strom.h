@@ -157,6 +157,14 @@ private:
   static std::uint64_t Posun(const tTvarStromu& tvar, int p);
 };
 
+// A tree refused before its build for want of memory: a std::bad_alloc (whoever reports "Out of
+// memory" still does), with about how many points like these a tree would hold in the memory
+// there is (t2Strom::VejdeBodu).
+struct t2MaloPameti : std::bad_alloc {
+  explicit t2MaloPameti(std::int64_t vejde) : vejdeBodu(vejde) {}
+  std::int64_t vejdeBodu;
+};
+
 class t2Strom {
 public:
   // Builds over `seznam`, which ends sorted by (x, y); the tree keeps no reference to it.
@@ -209,6 +217,11 @@ public:
   static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr,
                             tHlaseni* hlaseni = nullptr);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
+  // About how many of the `bodu` points whose tree `odhad` estimates a tree would hold in
+  // `rozpocet` bytes (at most `bodu`): the estimate's bytes a point scaled by the levels, fewer
+  // points making a lower tree, beside the threads' stacks. The points' own memory aside.
+  static std::int64_t VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
+                                std::uint64_t rozpocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;
 

@@ -297,6 +297,32 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   return odhad;
 }
 
+std::int64_t t2Strom::VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
+                                std::uint64_t rozpocet) {
+  if (bodu <= 0 || odhad.Bajty() <= rozpocet) return std::max<std::int64_t>(bodu, 0);
+  // What does not grow with the points: the threads' stacks and their arenas' last chunks.
+  const double pevne = static_cast<double>(odhad.BajtyVlaken() +
+                                           std::uint64_t{odhad.DejVlaken()} * tArena::velikostKusu);
+  if (rozpocet <= pevne) return 0;
+  // Every level holds a copy of each point and its share of a secondary tree's nodes; the rest
+  // (the primary nodes, the lists' and trees' objects) comes once a point. The levels above the
+  // leaves grow as log2 of the points.
+  constexpr double naUroven = sizeof(tPrvek) + (sizeof(tList) + sizeof(tUzel)) / 2.0;
+  const double naBod = std::max(0.0, (static_cast<double>(odhad.Bajty()) - pevne) /
+                                             static_cast<double>(bodu) -
+                                         naUroven * (Tvar(bodu).Urovni() + 1));
+  auto bajtu = [&](std::int64_t k) {
+    return pevne + static_cast<double>(k) * (naBod + naUroven * (Tvar(k).Urovni() + 1));
+  };
+  std::int64_t od = 0; // fits
+  std::int64_t po = bodu; // does not
+  while (po - od > 1) {
+    const std::int64_t k = od + (po - od) / 2;
+    (bajtu(k) <= static_cast<double>(rozpocet) ? od : po) = k;
+  }
+  return od;
+}
+
 tOdhadPameti t2Strom::OdhadHledani() const {
   return tSeznam::OdhadSeznamu(DejPocet());
 }
