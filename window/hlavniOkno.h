@@ -1,8 +1,8 @@
 // The main window: the test window (TForm1) unchanged as its client area, a menu bar above it,
 // and the ways points come in and go out: files, the clipboard, a file dropped onto the window.
 //
-// The design of the client area, its size and every control, stays the form's; this window only
-// adds the menu bar and takes the form's title and fixed frame. The menus call the commands (see
+// The client area, its size and every control, stays the form's; this window only adds the menu
+// bar and takes the form's title and fixed frame. The menus call the commands (see
 // uPrikazy.h) through the form's small operations, which run in the form's guard and dialog: any
 // failure is shown in the form's message box and changes nothing. It tells the second window of
 // each build and query of the form.

@@ -2,6 +2,7 @@
 
 #include "kresbaStromu.h"
 #include "mapaHledani.h"
+#include "ochrana.h"
 #include "uPrikazy.h"
 #include "zobrazeni.h"
 
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -76,22 +76,15 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   Obnov();
 }
 
-template <class Telo> void TPruvodceHledani::Chran(Telo&& telo) noexcept {
-  QString chyba;
+void TPruvodceHledani::Chran(const std::function<void()>& telo) noexcept {
+  if (::Chran(*this, telo)) return;
+  // What was shown no longer matches; the next build or query starts it afresh.
   try {
-    telo();
-    return;
-  } catch (...) {
-    chyba = QString::fromStdString(ZpravaChyby());
-  }
-  try {
-    // What was shown no longer matches; the next build or query starts it afresh.
     zaznam = tZaznamHledani{};
     nalezene.clear();
     overeni.reset();
     seznam->clear();
     popisOvereni->setText(QString());
-    QMessageBox::critical(this, windowTitle(), chyba);
   } catch (...) {
   }
 }

@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -53,8 +54,8 @@ signals:
 
 private:
   void PrispevekVybran(int radek);
-  // Runs `telo` and shows any exception it throws in a message box of this window.
-  template <class Telo> void Chran(Telo&& telo) noexcept;
+  // Runs `telo` in the window's guard (ochrana.h); what a failure left half shown is cleared.
+  void Chran(const std::function<void()>& telo) noexcept;
   void ObnovStrom();
   void ObnovDotaz();
 
