@@ -9,8 +9,8 @@
 
 #include "hlavniOkno.h"
 #include "pole.h"
-#include "uObdelnik.h"
 #include "test.h"
+#include "uObdelnik.h"
 #include "uSeznam.h"
 
 #include <QAbstractItemModel>

@@ -2,7 +2,8 @@
 // drawing, after each query that query traced again (the descent, the walks, the contributions),
 // checked against a scan and drawn over the points. It reads the commands' state and never
 // changes it; hidden, it only remembers the last query. Its record points into the state's tree
-// and goes whenever a build replaces it.
+// and goes whenever a build replaces it. While the entered points have changed since the build,
+// a line above the figures says so.
 #pragma once
 
 #include "pruvodceZaznam.h"
@@ -30,6 +31,8 @@ public:
   // A build replaced the tree; a query filled the found points.
   void PoStavbe();
   void PoHledani();
+  // Any command ended: the note that the tree is older than the entered points, shown or hidden.
+  void PoPrikazu();
 
   // Everything shown, computed again from the form's tree and the last query.
   void Obnov();
@@ -44,6 +47,7 @@ public:
   QListWidget& SeznamPrispevku() const { return *seznam; }
   TKresbaStromu& Kresba() const { return *kresba; }
   QLabel& PopisekOvereni() const { return *popisOvereni; }
+  QLabel& PopisekStari() const { return *popisStari; }
 
 protected:
   void showEvent(QShowEvent* udalost) override;
@@ -70,6 +74,7 @@ private:
   std::optional<tOvereni> overeni;
   tOverovac overovac;
 
+  QLabel* popisStari;
   QLabel* popisStromu;
   QLabel* popisDotazu;
   QLabel* popisOvereni;

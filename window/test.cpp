@@ -195,7 +195,7 @@ bool TForm1::ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz)
 
 bool TForm1::NahradBody(const std::vector<tBod>& body) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Nahrad(body, prubeh), prubeh);
+    UkazZadane(prikazy.Nahrad(body, prubeh), prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -203,14 +203,14 @@ bool TForm1::NahradBody(const std::vector<tBod>& body) {
 
 bool TForm1::PridejBody(const std::vector<tBod>& body) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Pripoj(body, prubeh), prubeh);
+    UkazZadane(prikazy.Pripoj(body, prubeh), prubeh);
     ui->Button7->setEnabled(true);
   });
 }
 
 bool TForm1::OtevriSoubor(const QString& cesta) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Otevri(NazevSouboru(cesta), prubeh), prubeh);
+    UkazZadane(prikazy.Otevri(NazevSouboru(cesta), prubeh), prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -218,10 +218,10 @@ bool TForm1::OtevriSoubor(const QString& cesta) {
 
 bool TForm1::VlozText(const QByteArray& text, const QString& zdroj) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane,
-         prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                      zdroj.toStdString(), prubeh),
-         prubeh);
+    UkazZadane(
+        prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                     zdroj.toStdString(), prubeh),
+        prubeh);
     ui->Button7->setEnabled(true);
   });
 }
@@ -254,6 +254,11 @@ void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu& prubeh) 
   std::vector<tBod> stare = memo.Vymen(std::move(body));
   if (stare.size() > (std::size_t{1} << 20))
     prubeh.Vyckej([&stare] { std::vector<tBod>().swap(stare); });
+}
+
+void TForm1::UkazZadane(std::vector<tBod> body, TDialogPrubehu& prubeh) {
+  Ukaz(zadane, std::move(body), prubeh);
+  if (model2->JeVyplneno()) ui->Image1->Nakresli(model2->Body(), cervena, false, prubeh);
 }
 
 void TForm1::VymazObrazek() {

@@ -111,6 +111,10 @@ private:
   // Shows `body` in its memo and the picture, once copied: nothing it does can be cancelled. The
   // picture is drawn and the old display released on the dialog's worker thread.
   void Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu& prubeh);
+  // The entered points shown as the menus replace or extend them (a file, the clipboard): the
+  // found points of the last search keep their red squares over the new picture, so that the
+  // picture, Memo2 and its count stay together.
+  void UkazZadane(std::vector<tBod> body, TDialogPrubehu& prubeh);
   // Runs a command of the menus with a dialog of its own inside the guard.
   bool ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz);
 
