@@ -24,6 +24,7 @@
 #pragma once
 
 #include "prubeh.h"
+#include "uPamet.h"
 
 #include <QBasicTimer>
 #include <QListView>
@@ -42,8 +43,7 @@ public:
   // Where a copy learns how many bytes it may still allocate: the system's available memory by
   // default (and when `novy` is empty). The window passes its own budget, so that one figure
   // governs all its commands.
-  using tRozpocetPameti = std::function<std::uint64_t()>;
-  void NastavRozpocetPameti(tRozpocetPameti novy);
+  void NastavRozpocetPameti(tRozpocet novy);
   // The guard a command of the memo runs in: by default (and when `nova` is empty) the window's
   // one guard (ochrana.h); the form passes its own, which also keeps its commands one at a time.
   using tOchrana = std::function<void(const std::function<void()>&)>;
@@ -57,9 +57,8 @@ public:
   void Kopiruj();
   // The selected lines as Kopiruj puts them on the clipboard. Throws std::bad_alloc, before it
   // allocates, when the text would not fit in the budget.
-  QString VybranyText() const;
-  // The same, reporting to `hlaseni` as the lines are formed (and so stopped at any report).
-  QString VybranyText(tHlaseni& hlaseni) const;
+  // Reports to `hlaseni` as the lines are formed (and so is stopped at any report).
+  QString VybranyText(tHlaseni& hlaseni = tHlaseni::Tiche()) const;
   // The selected rows as sorted, disjoint, inclusive ranges: as many as the selection has
   // ranges, whatever the rows they span.
   std::vector<std::pair<int, int>> VybraneUseky() const;
@@ -119,7 +118,7 @@ private:
   // is above or below the viewport.
   int RadekTahu(int y) const;
 
-  tRozpocetPameti rozpocet;
+  tRozpocet rozpocet;
   tOchrana ochrana;
   tNastaveniPrubehu nastaveniPrubehu;
   QAction* kopirovat;

@@ -1,7 +1,7 @@
 #include "ochrana.h"
 
-#include "u2Strom.h"
 #include "uHlaseni.h"
+#include "uPrikazy.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -11,7 +11,6 @@ bool Chran(QWidget& okno, const std::function<void()>& telo) noexcept {
     telo();
     return true;
   } catch (const tZruseno&) {
-  } catch (const t2Zruseno&) {
   } catch (...) {
     UkazChybu(okno, QString::fromStdString(ZpravaChyby()));
   }

@@ -72,8 +72,8 @@ TForm1::~TForm1() {
   FormDestroy();
 }
 
-void TForm1::NastavRozpocetPameti(tRozpocetPameti novy) {
-  prikazy.NastavRozpocet(novy ? std::move(novy) : tRozpocetPameti([] { return DostupnaPamet(); }));
+void TForm1::NastavRozpocetPameti(tRozpocet novy) {
+  prikazy.NastavRozpocet(std::move(novy));
 }
 
 void TForm1::NastavPrubeh(const tNastaveniPrubehu& nove) {
