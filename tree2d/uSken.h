@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -62,23 +63,22 @@ struct tOvereni {
   }
 };
 
-// Sorts `body` by `poradi`, merging pairwise the ascending runs it already holds until one is
-// left; `pomocne` is the merges' second array, kept by a caller that checks again and again (a
-// million points take 8 MB, which a fresh allocation would have the system clear page by page at
-// every check). Input of many short runs goes to the general sort.
-inline void SeradBehy(std::vector<tBod>& body, tPoradi poradi, std::vector<tBod>& pomocne) {
-  const auto mensi = [poradi](tBod a, tBod b) {
-    return KlicPoradi(a, poradi) < KlicPoradi(b, poradi);
-  };
-  const std::size_t n = body.size();
+// Sorts `v` ascending by `mensi`, merging pairwise the runs it already holds until one is left;
+// `pomocne` is the merges' second array, kept by a caller that checks again and again. A tree's
+// answer is one run for each secondary tree it asked (a few dozen), a root's list is one run, so
+// this is a few linear passes where a general sort would take n log n; input of many short runs
+// goes to the general sort.
+template <class T, class Mensi = std::less<>>
+void SeradBehy(std::vector<T>& v, std::vector<T>& pomocne, Mensi mensi = {}) {
+  const std::size_t n = v.size();
   std::vector<std::size_t> hranice{0};
   for (std::size_t i = 1; i < n; ++i)
-    if (mensi(body[i], body[i - 1])) hranice.push_back(i);
+    if (mensi(v[i], v[i - 1])) hranice.push_back(i);
   hranice.push_back(n);
   const std::size_t behu = hranice.size() - 1;
   if (behu <= 1) return;
   if (behu > 64 && behu > n / 16) {
-    std::sort(body.begin(), body.end(), mensi);
+    std::sort(v.begin(), v.end(), mensi);
     return;
   }
   pomocne.resize(n);
@@ -86,11 +86,11 @@ inline void SeradBehy(std::vector<tBod>& body, tPoradi poradi, std::vector<tBod>
     std::vector<std::size_t> nove{0};
     const std::size_t r = hranice.size() - 1;
     for (std::size_t k = 0; k < r; k += 2) {
-      const auto a = body.begin() + static_cast<std::ptrdiff_t>(hranice[k]);
-      const auto b = body.begin() + static_cast<std::ptrdiff_t>(hranice[k + 1]);
+      const auto a = v.begin() + static_cast<std::ptrdiff_t>(hranice[k]);
+      const auto b = v.begin() + static_cast<std::ptrdiff_t>(hranice[k + 1]);
       const auto kam = pomocne.begin() + static_cast<std::ptrdiff_t>(hranice[k]);
       if (k + 1 < r) {
-        const auto c = body.begin() + static_cast<std::ptrdiff_t>(hranice[k + 2]);
+        const auto c = v.begin() + static_cast<std::ptrdiff_t>(hranice[k + 2]);
         std::merge(a, b, b, c, kam, mensi);
         nove.push_back(hranice[k + 2]);
       } else {
@@ -98,58 +98,92 @@ inline void SeradBehy(std::vector<tBod>& body, tPoradi poradi, std::vector<tBod>
         nove.push_back(hranice[k + 1]);
       }
     }
-    body.swap(pomocne);
+    v.swap(pomocne);
     hranice = std::move(nove);
   }
 }
 
-// The points of [od, konec), sorted by `poradi`, that lie inside `r`, beside `odpoved`, sorted by
-// `poradi` too: both walked once, side by side, so that the scan's answer is never stored.
-template <class It>
-tOvereni OverSerazene(It od, It konec, tObdelnik r, std::span<const tBod> odpoved, tPoradi poradi) {
-  tOvereni o;
-  o.poradi = poradi;
-  o.nalezeno = static_cast<std::int64_t>(odpoved.size());
-  const auto mensi = [poradi](tBod a, tBod b) {
-    return KlicPoradi(a, poradi) < KlicPoradi(b, poradi);
-  };
-  auto navic = [&](tBod b) {
-    ++o.navicCelkem;
-    if (!o.navic) o.navic = b;
-  };
-  std::size_t j = 0;
-  for (; od != konec; ++od) {
-    const tBod b = *od;
-    ++o.vsech;
-    if (!r.Obsahuje(b)) continue;
+// The comparison itself, driven by the scan: it hands over the points it finds inside the
+// rectangle as keys (KlicPoradi in `poradi`), ascending, and the answer, sorted the same way, is
+// walked beside them, so that the scan's answer need never be stored. `klic` gives an answer
+// element's key.
+template <class It, class Klic> class tSrovnani {
+public:
+  tSrovnani(It od, It konec, Klic klic, tPoradi poradi)
+      : j(od), konec(konec), klic(klic), poradi(poradi) {
+    o.poradi = poradi;
+  }
+
+  void Ocekavany(std::uint64_t k) {
     ++o.ocekavano;
-    while (j < odpoved.size() && mensi(odpoved[j], b)) navic(odpoved[j++]);
-    if (j < odpoved.size() && !mensi(b, odpoved[j])) {
-      ++j; // the same point on both sides
+    while (j != konec && klic(*j) < k) Navic();
+    if (j != konec && klic(*j) == k) {
+      ++o.nalezeno; // the same point on both sides
+      ++j;
     } else {
       ++o.chybiCelkem;
-      if (!o.chybi) o.chybi = b;
+      if (!o.chybi) o.chybi = BodKlice(k, poradi);
     }
   }
-  while (j < odpoved.size()) navic(odpoved[j++]);
-  return o;
-}
 
-// Checks answers in any order against a set of points sorted by `poradi`, as a tree's root list
-// is by (y, x), keeping its copy of the answer and its merge array from one check to the next.
-class tOverovac {
-public:
-  template <class Rozsah>
-  tOvereni Over(const Rozsah& serazene, tObdelnik r, std::span<const tBod> odpoved,
-                tPoradi poradi) {
-    dane.assign(odpoved.begin(), odpoved.end());
-    SeradBehy(dane, poradi, pomocne);
-    return OverSerazene(serazene.begin(), serazene.end(), r, dane, poradi);
+  tOvereni Konec(std::int64_t vsech) {
+    while (j != konec) Navic();
+    o.vsech = vsech;
+    return o;
   }
 
 private:
-  std::vector<tBod> dane, pomocne;
+  void Navic() {
+    ++o.nalezeno;
+    ++o.navicCelkem;
+    if (!o.navic) o.navic = BodKlice(klic(*j), poradi);
+    ++j;
+  }
+
+  It j, konec;
+  Klic klic;
+  tPoradi poradi;
+  tOvereni o;
 };
+
+// Checks answers against a set of points, both in any order, keeping its arrays (the keys of the
+// scan's answer and of the given one, the merges' second array) from one check to the next: a
+// million points take 24 MB of them, which fresh allocations would have the system clear page by
+// page at every check. The first deviations are in the order `poradi`, (y, x) unless said
+// otherwise: the order of a tree's lists and of the runs its answer is made of, so that a check
+// of a tree's answer against its root's list is a few linear passes.
+class tOverovac {
+public:
+  template <class Rozsah>
+  tOvereni Over(const Rozsah& body, tObdelnik r, std::span<const tBod> odpoved,
+                tPoradi poradi = podleY) {
+    std::int64_t vsech = 0;
+    ocekavane.clear();
+    for (const tBod b : body) {
+      ++vsech;
+      if (r.Obsahuje(b)) ocekavane.push_back(KlicPoradi(b, poradi));
+    }
+    dane.clear();
+    dane.reserve(odpoved.size());
+    for (const tBod b : odpoved) dane.push_back(KlicPoradi(b, poradi));
+    SeradBehy(ocekavane, pomocne);
+    SeradBehy(dane, pomocne);
+    auto stejny = [](std::uint64_t k) { return k; };
+    tSrovnani s(dane.cbegin(), dane.cend(), stejny, poradi);
+    for (const std::uint64_t k : ocekavane) s.Ocekavany(k);
+    return s.Konec(vsech);
+  }
+
+private:
+  std::vector<std::uint64_t> ocekavane, dane, pomocne;
+};
+
+// The same for a single check.
+template <class Rozsah>
+tOvereni Over(const Rozsah& body, tObdelnik r, std::span<const tBod> odpoved,
+              tPoradi poradi = podleY) {
+  return tOverovac{}.Over(body, r, odpoved, poradi);
+}
 
 // A point set held for many scans: a copy sorted by (x, y), and with `obeOsy` a second one by
 // (y, x), so that a scan walks only the narrower of a rectangle's two slabs (the points whose x,
@@ -180,11 +214,13 @@ public:
   // scan's answer; `vsech` counts the whole set, every point outside the slab being outside `r`.
   tOvereni Over(tObdelnik r, std::vector<tBod>& odpoved) const {
     const auto [od, konec, poradi] = Usek(r);
+    const auto klic = [poradi](tBod b) { return KlicPoradi(b, poradi); };
     std::vector<tBod> pomocne;
-    SeradBehy(odpoved, poradi, pomocne);
-    tOvereni o = OverSerazene(od, konec, r, odpoved, poradi);
-    o.vsech = Pocet();
-    return o;
+    SeradBehy(odpoved, pomocne, [&](tBod a, tBod b) { return klic(a) < klic(b); });
+    tSrovnani s(odpoved.cbegin(), odpoved.cend(), klic, poradi);
+    for (auto i = od; i != konec; ++i)
+      if (r.Obsahuje(*i)) s.Ocekavany(klic(*i));
+    return s.Konec(Pocet());
   }
 
 private:
@@ -224,9 +260,3 @@ private:
   std::vector<tBod> podleX_, podleY_;
   bool obeOsy_;
 };
-
-// `odpoved` (any order) beside the scan of `body` (any order): for a single check, which sorts a
-// copy of each.
-inline tOvereni Over(std::span<const tBod> body, tObdelnik r, std::vector<tBod> odpoved) {
-  return tSken({body.begin(), body.end()}).Over(r, odpoved);
-}

@@ -156,12 +156,13 @@ TEST(Sken, SouhlasiSObycejnymPrepoctem) {
       // The held set's walks find the same multiset.
       std::vector<tBod> prosle;
       obeOsy.Projdi(r, [&](tBod b) { prosle.push_back(b); });
-      Stejne(Over(body, r, prosle), Ocekavane(body, r, uvnitr, podleX));
+      Stejne(Over(body, r, prosle), Ocekavane(body, r, uvnitr, podleY));
 
       for (int pripad = 0; pripad <= 6; ++pripad) {
         SCOPED_TRACE("answer case " + std::to_string(pripad));
         const std::vector<tBod> odpoved = Odpoved(nahoda, body, r, pripad);
-        Stejne(Over(body, r, odpoved), Ocekavane(body, r, odpoved, podleX));
+        for (tPoradi poradi : {podleX, podleY})
+          Stejne(Over(body, r, odpoved, poradi), Ocekavane(body, r, odpoved, poradi));
         std::vector<tBod> kopie = odpoved;
         Stejne(jednaOsa.Over(r, kopie), Ocekavane(body, r, odpoved, podleX));
         EXPECT_TRUE(std::is_permutation(kopie.begin(), kopie.end(), odpoved.begin()));
@@ -202,7 +203,7 @@ TEST(Sken, SeradBehyJakoObecneRazeni) {
                   v.begin() + static_cast<std::ptrdiff_t>(n * (k + 1) / behu), mensi);
       std::vector<tBod> cekane = v;
       std::sort(cekane.begin(), cekane.end(), mensi);
-      SeradBehy(v, poradi, pomocne);
+      SeradBehy(v, pomocne, mensi);
       EXPECT_EQ(v, cekane);
     }
   }
