@@ -205,20 +205,21 @@ public:
   // Calls `f(bod)` for every point inside `r`: in (x, y) order when the x slab is the narrower
   // (or the only one kept), in (y, x) order otherwise.
   template <class F> void Projdi(tObdelnik r, F&& f) const {
-    const auto [od, konec, poradi] = Usek(r);
-    for (auto i = od; i != konec; ++i)
+    const tUsek u = Usek(r);
+    for (auto i = u.od; i != u.konec; ++i)
       if (r.Obsahuje(*i)) f(*i);
   }
 
   // `odpoved` (any order; sorted here, in place, in the order of the slab walked) beside the
   // scan's answer; `vsech` counts the whole set, every point outside the slab being outside `r`.
   tOvereni Over(tObdelnik r, std::vector<tBod>& odpoved) const {
-    const auto [od, konec, poradi] = Usek(r);
+    const tUsek u = Usek(r);
+    const tPoradi poradi = u.poradi;
     const auto klic = [poradi](tBod b) { return KlicPoradi(b, poradi); };
     std::vector<tBod> pomocne;
     SeradBehy(odpoved, pomocne, [&](tBod a, tBod b) { return klic(a) < klic(b); });
     tSrovnani s(odpoved.cbegin(), odpoved.cend(), klic, poradi);
-    for (auto i = od; i != konec; ++i)
+    for (auto i = u.od; i != u.konec; ++i)
       if (r.Obsahuje(*i)) s.Ocekavany(klic(*i));
     return s.Konec(Pocet());
   }

@@ -113,7 +113,10 @@ std::vector<tBod> Odpoved(std::mt19937& nahoda, const std::vector<tBod>& body, t
     v.push_back({r.x2 == MAX ? MIN : r.x2 + 1, r.y1});
     break;
   case 4:
-    if (!v.empty()) v[nahoda() % v.size()].y += 1;
+    if (!v.empty()) {
+      tBod& b = v[nahoda() % v.size()];
+      b.y = b.y == MAX ? MIN : b.y + 1;
+    }
     break;
   case 5:
     v.clear();
