@@ -3,6 +3,7 @@
 #include "uPrikazy.h"
 #include "uSken.h"
 
+#include "hlaseni.h"
 #include "uSoubor.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,9 @@
 #include <unistd.h>
 
 namespace {
-// Stops the command at its `kdy`-th report (never for 0) and counts the reports.
-class tZastavPri : public tHlaseni {
-public:
-  explicit tZastavPri(int kdy_) : kdy(kdy_) {}
-  bool Pokracuj(std::int64_t, std::int64_t) override { return ++hlaseni != kdy; }
-  std::int64_t Krok() const override { return 3; }
-  int hlaseni = 0;
-
-private:
-  int kdy;
+// Stops the command at its `kdy`-th report (never for 0) and counts the reports, in steps of 3.
+struct tZastavPri : testy::tZastavPri {
+  explicit tZastavPri(int kdy) : testy::tZastavPri(kdy, 3) {}
 };
 
 std::vector<tBod> Vse(const tSeznam& s) {
@@ -194,7 +188,6 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       try {
         prikaz(p, zastav);
       } catch (const tZruseno&) {
-      } catch (const t2Zruseno&) {
       }
       if (zastav.hlaseni < kdy) break; // ran to its end: every report has been stopped at
       EXPECT_EQ(Stav(p), pred) << "stopped at report " << kdy;

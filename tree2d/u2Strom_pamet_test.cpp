@@ -2,6 +2,7 @@
 // and leave the input list and the tree whole. Each test fails every allocation in turn
 // (testAlokator.h), the arenas' chunks among them, and counts what is left alive.
 #include "body.h"
+#include "hlaseni.h"
 #include "orakulum.h"
 #include "testAlokator.h"
 #include "u2Strom.h"
@@ -40,7 +41,7 @@ template <class F> long Alokaci(F akce) {
   return alokator::Celkem() - pred;
 }
 
-// On one thread (the design's build) and on several (the parallel one): whichever thread's
+// On one thread (the pieces in order, on the calling thread) and on several: whichever thread's
 // allocation fails, the build ends with std::bad_alloc and nothing left behind.
 class Strom2PametVlakna : public ::testing::TestWithParam<unsigned> {};
 
@@ -51,8 +52,9 @@ TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
   const long alokaci = Alokaci([&] { t2Strom strom(s, stavba); });
-  // The sort's arrays, the build's arrays and queue, and the chunks of the threads' arenas.
-  EXPECT_GE(alokaci, 8);
+  // The sort's arrays, the crew, the runs, the queue and the pairs of a level, and the chunks
+  // of the threads' arenas.
+  EXPECT_GE(alokaci, 7);
 
   // On several threads the chunks mapped depend on which thread makes which piece: the count
   // of allocations varies from build to build, and a build may succeed before the k-th.
@@ -131,14 +133,14 @@ TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
     for (tBod b : Nahodne(20000, 7)) s.Pridej(b);
     std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
     const auto vlakno = std::this_thread::get_id();
-    t2Stavba stavba;
-    stavba.vlakna = vlakna;
-    stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
-      EXPECT_EQ(std::this_thread::get_id(), vlakno) << "reported on another thread";
-      hlaseni.emplace_back(hotovo, celkem);
-      return true;
-    };
-    t2Strom strom(s, stavba);
+    testy::tHlaseniFunkci zapis(
+        [&](std::int64_t hotovo, std::int64_t celkem) {
+          EXPECT_EQ(std::this_thread::get_id(), vlakno) << "reported on another thread";
+          hlaseni.emplace_back(hotovo, celkem);
+          return true;
+        },
+        1000);
+    t2Strom strom(s, t2Stavba{.vlakna = vlakna, .prubeh = &zapis});
     ASSERT_GE(hlaseni.size(), 3u);
     const std::int64_t celkem = hlaseni.front().second;
     EXPECT_GT(celkem, 0);
@@ -156,7 +158,7 @@ TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
 }
 
 // Stopped at the first report that has reached a share of the work: from the first report
-// (before any node is built) to the last (the whole tree built), the build throws t2Zruseno,
+// (before any node is built) to the last (the whole tree built), the build throws tZruseno,
 // makes no report after it, and leaves nothing behind; the input list holds its points.
 TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
   for (unsigned vlakna : {1u, 4u}) {
@@ -167,14 +169,12 @@ TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
       SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at " + std::to_string(podil));
       const long pred = Zivych();
       bool zastaveno = false;
-      t2Stavba stavba;
-      stavba.vlakna = vlakna;
-      stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
+      testy::tHlaseniFunkci zastav([&](std::int64_t hotovo, std::int64_t celkem) {
         EXPECT_FALSE(zastaveno) << "a report after the build was stopped";
         zastaveno = static_cast<double>(hotovo) >= podil * static_cast<double>(celkem);
         return !zastaveno;
-      };
-      EXPECT_THROW(t2Strom strom(s, stavba), t2Zruseno);
+      });
+      EXPECT_THROW(t2Strom strom(s, t2Stavba{.vlakna = vlakna, .prubeh = &zastav}), tZruseno);
       EXPECT_TRUE(zastaveno);
       EXPECT_EQ(Zivych(), pred) << "the stopped build left allocations behind";
       EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
