@@ -119,5 +119,6 @@ struct tVyberRadku {
   std::int64_t radku = 0;
   bool vsechnyUseky = true;
 };
-tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
-                      const std::vector<tBod>& zobrazene, std::size_t nejvice);
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i,
+                           std::optional<tPoradi> poradi, const std::vector<tBod>& zobrazene,
+                           std::size_t nejvice);
