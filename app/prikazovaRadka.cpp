@@ -7,6 +7,7 @@
 #include "uPrikazy.h"
 #include "uSoubor.h"
 #include "uSouborBodu.h"
+#include "vysvetleni.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -44,6 +45,8 @@ struct tVolby {
   QCommandLineOption pocet;
   QCommandLineOption overit;
   QCommandLineOption poradi;
+  QCommandLineOption vysvetli;
+  QCommandLineOption obrazek;
   QCommandLineOption napoveda;
   QCommandLineOption verze;
 };
@@ -85,10 +88,21 @@ tVolby NastavVolby(QCommandLineParser& parser) {
   parser.addOption(pocet);
   parser.addOption(overit);
   parser.addOption(poradi);
+  const QCommandLineOption vysvetli(
+      QStringLiteral("explain"),
+      QStringLiteral("Bez okna: postaví strom nad body souboru a vypíše kroky hledání obdélníku "
+                     "(--explain X1 X2 Y1 Y2) jako CSV krok,druh,uzel,x_od,x_do,pocet."));
+  const QCommandLineOption obrazek(
+      QStringLiteral("picture"),
+      QStringLiteral("Bez okna: uloží graf bodů souboru (s --query i obdélník a nalezené body) "
+                     "jako obrázek OUT, PNG nebo SVG podle přípony."),
+      QStringLiteral("OUT"));
+  parser.addOption(vysvetli);
+  parser.addOption(obrazek);
   parser.addPositionalArgument(QStringLiteral("soubor"),
                                QStringLiteral("Soubor bodů (CSV, řádky x,y)."),
                                QStringLiteral("[soubor]"));
-  return {dotaz, dotazy, pocet, overit, poradi, napoveda, verze};
+  return {dotaz, dotazy, pocet, overit, poradi, vysvetli, obrazek, napoveda, verze};
 }
 
 // Writes `text` as a line; false when it did not all reach `kam`.
@@ -148,6 +162,8 @@ bool JeBezOkna(int argc, char* argv[]) {
     if (argument == "--") break;
     // "--query=..." too: the parser then says that --query takes no value, with no display.
     if (argument == "--query" || argument.starts_with("--query=")) return true;
+    if (argument == "--explain" || argument.starts_with("--explain=")) return true;
+    if (argument == "--picture" || argument.starts_with("--picture=")) return true;
     for (const char* volba : {"--help", "-h", "-?", "--version", "-v"})
       if (argument == volba) return true;
     for (const char* volba : {"--queries", "--count", "--check"})
@@ -241,6 +257,64 @@ QString Obdelniku(std::int64_t k) {
                             : QStringLiteral("%1 obdélníků").arg(k);
 }
 
+// The four bounds of a rectangle into `r`; the exit status, with its message written, when they
+// are no bounds or an inverted rectangle.
+std::optional<int> CtiMeze(const QStringList& meze, tObdelnik& r) {
+  std::int32_t m[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<std::int32_t> mez = Mez(meze[i]);
+    if (!mez)
+      return SpatnyArgument(QStringLiteral("Mez „%1“ není celé číslo od -2147483648 do "
+                                           "2147483647.")
+                                .arg(meze[i]));
+    m[i] = *mez;
+  }
+  const auto [x1, x2, y1, y2] = m;
+  r = {x1, x2, y1, y2};
+  if (r.JeObraceny())
+    return SpatnyArgument(QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez je "
+                                         "větší než horní (X1 %1, X2 %2, Y1 %3, Y2 %4).")
+                              .arg(x1)
+                              .arg(x2)
+                              .arg(y1)
+                              .arg(y2));
+  return std::nullopt;
+}
+
+// --explain and --picture (vysvetleni.h): one file, the bounds of --explain or of --picture's
+// --query, none of the query modes' other options.
+int Vysvetleni(QCommandLineParser& parser, const tVolby& volby, const QStringList& meze,
+               bool vysvetlit, tSurove surove) {
+  const bool obrazek = parser.isSet(volby.obrazek);
+  const QString volba = vysvetlit ? QStringLiteral("--explain") : QStringLiteral("--picture");
+  if (vysvetlit && obrazek)
+    return SpatnyArgument(QStringLiteral("--explain a --picture nelze spojit."));
+  for (const QCommandLineOption* jina : {&volby.dotazy, &volby.pocet, &volby.overit, &volby.poradi})
+    if (parser.isSet(*jina))
+      return SpatnyArgument(
+          QStringLiteral("%1 nelze spojit s --%2.").arg(volba, jina->names().constFirst()));
+  const QStringList soubory = parser.positionalArguments();
+  if (soubory.size() != 1)
+    return SpatnyArgument(QStringLiteral("%1 čeká právě jeden soubor bodů.").arg(volba));
+  std::optional<tObdelnik> r;
+  if (!meze.isEmpty()) {
+    r.emplace();
+    if (const std::optional<int> stav = CtiMeze(meze, *r)) return *stav;
+  }
+  const std::string soubor = NativniCesta(soubory.constFirst(), surove).toStdString();
+  try {
+    if (!vysvetlit) {
+      UlozGraf(parser.value(volby.obrazek), soubor, r);
+      return 0;
+    }
+    tVystup vystup;
+    vystup.Pridej(VysvetliDotaz(soubor, *r));
+    return vystup.Konec() ? 0 : VystupSelhal();
+  } catch (const std::invalid_argument& chyba) {
+    return SpatnySoubor(chyba);
+  }
+}
+
 int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& meze,
           tSurove surove) {
   const bool jeden = !meze.isEmpty();
@@ -263,24 +337,9 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
     return SpatnyArgument(QStringLiteral("%1 čeká právě jeden soubor bodů.").arg(volba));
   std::vector<tRadekObdelniku> obdelniky;
   if (jeden) {
-    std::int32_t m[4];
-    for (int i = 0; i < 4; ++i) {
-      const std::optional<std::int32_t> mez = Mez(meze[i]);
-      if (!mez)
-        return SpatnyArgument(QStringLiteral("Mez „%1“ není celé číslo od -2147483648 do "
-                                             "2147483647.")
-                                  .arg(meze[i]));
-      m[i] = *mez;
-    }
-    const auto [x1, x2, y1, y2] = m;
-    if (tObdelnik{x1, x2, y1, y2}.JeObraceny())
-      return SpatnyArgument(QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez je "
-                                           "větší než horní (X1 %1, X2 %2, Y1 %3, Y2 %4).")
-                                .arg(x1)
-                                .arg(x2)
-                                .arg(y1)
-                                .arg(y2));
-    obdelniky.push_back({1, {x1, x2, y1, y2}});
+    tObdelnik r;
+    if (const std::optional<int> stav = CtiMeze(meze, r)) return *stav;
+    obdelniky.push_back({1, r});
   }
   const QString poradi = parser.value(volby.poradi);
   if (poradi != QLatin1String("x") && poradi != QLatin1String("y") &&
@@ -400,14 +459,21 @@ int BezOkna(tSurove surove, QCommandLineParser& parser, const tVolby& volby) {
   QStringList argumenty = QCoreApplication::arguments();
   // The four bounds follow --query and may well be negative: they are taken out before the
   // parser sees them, which would read "-5" as an option.
+  // --explain takes its four the same way.
   QStringList meze;
-  const qsizetype konecVoleb = argumenty.indexOf(QStringLiteral("--"));
-  const qsizetype i = argumenty.indexOf(QStringLiteral("--query"));
-  if (i > 0 && (konecVoleb < 0 || i < konecVoleb)) {
-    if (argumenty.size() - i - 1 < 4)
-      return SpatnyArgument(QStringLiteral("--query čeká čtyři meze: X1 X2 Y1 Y2."));
-    meze = argumenty.mid(i + 1, 4);
-    argumenty.remove(i + 1, 4);
+  bool vysvetlit = false;
+  for (const QString& volba : {QStringLiteral("--query"), QStringLiteral("--explain")}) {
+    const qsizetype konecVoleb = argumenty.indexOf(QStringLiteral("--"));
+    const qsizetype i = argumenty.indexOf(volba);
+    if (i > 0 && (konecVoleb < 0 || i < konecVoleb)) {
+      if (!meze.isEmpty())
+        return SpatnyArgument(QStringLiteral("--query a --explain nelze spojit."));
+      if (argumenty.size() - i - 1 < 4)
+        return SpatnyArgument(QStringLiteral("%1 čeká čtyři meze: X1 X2 Y1 Y2.").arg(volba));
+      meze = argumenty.mid(i + 1, 4);
+      argumenty.remove(i + 1, 4);
+      vysvetlit = volba == QLatin1String("--explain");
+    }
   }
   int stav = 0;
   if (!Parsuj(parser, argumenty, stav)) return stav;
@@ -416,6 +482,8 @@ int BezOkna(tSurove surove, QCommandLineParser& parser, const tVolby& volby) {
     return Odpovez(QCoreApplication::applicationName() + QLatin1Char(' ') +
                    QCoreApplication::applicationVersion());
   try {
+    if (vysvetlit || parser.isSet(volby.obrazek))
+      return Vysvetleni(parser, volby, meze, vysvetlit, surove);
     return Dotaz(parser, volby, meze, surove);
   } catch (...) {
     Vypis(stderr, QStringLiteral("rangetree: %1").arg(QString::fromStdString(ZpravaChyby())));

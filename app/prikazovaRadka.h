@@ -2,6 +2,8 @@
 //
 //   rangetree [FILE]                                        the window, with FILE's points
 //   rangetree --query X1 X2 Y1 Y2 [--order x|y|none] FILE  the found points on standard output
+//   rangetree --explain X1 X2 Y1 Y2 FILE                  the query's steps as CSV (vysvetleni.h)
+//   rangetree --picture OUT FILE [--query X1 X2 Y1 Y2]    the plot as PNG or SVG (vysvetleni.h)
 //   rangetree --help | --version
 //
 // Everything up to the window runs under a QCoreApplication, which needs no display: the query,
