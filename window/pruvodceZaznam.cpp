@@ -252,8 +252,9 @@ tRozvrh Rozvrhni(const t2Strom& strom, const tZaznamHledani* zaznam, std::int64_
   return std::move(r.rozvrh);
 }
 
-tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
-                      const std::vector<tBod>& zobrazene, std::size_t nejvice) {
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i,
+                           std::optional<tPoradi> poradi, const std::vector<tBod>& zobrazene,
+                           std::size_t nejvice) {
   tVyberRadku v;
   if (i >= zaznam.prispevky.size()) return v;
   const tPrispevekHledani& p = zaznam.prispevky[i];

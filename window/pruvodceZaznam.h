@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-
 // A node whose secondary tree was asked: the x-range below it and how many points it gave.
 // `od` is the index of its first point in the answer (the rows of the found list when it is not
 // sorted again); its points are the `pocet` that follow.
@@ -143,5 +142,6 @@ struct tVyberRadku {
   std::int64_t radku = 0;
   bool vsechnyUseky = true;
 };
-tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
-                      const std::vector<tBod>& zobrazene, std::size_t nejvice);
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i,
+                           std::optional<tPoradi> poradi, const std::vector<tBod>& zobrazene,
+                           std::size_t nejvice);
