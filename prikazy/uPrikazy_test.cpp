@@ -1,6 +1,7 @@
 // The commands without a window: every query against a scan of the points the tree was built
 // from, and every command stopped at each of its reports leaves the state as it was.
 #include "uPrikazy.h"
+#include "uSken.h"
 
 #include "hlaseni.h"
 #include "uSoubor.h"
@@ -52,11 +53,11 @@ std::vector<tBod> Vse(const tSeznam& s) {
   return {s.begin(), s.end()};
 }
 
-std::vector<tBod> Sken(const std::vector<tBod>& body, tObdelnik r, std::optional<tPoradi> p) {
-  std::vector<tBod> v;
-  std::copy_if(body.begin(), body.end(), std::back_inserter(v),
-               [r](tBod b) { return r.Obsahuje(b); });
-  SeradBody(v, p ? p : std::optional(podleY)); // as a multiset when unsorted
+// The scan's answer in the order asked for, or by (y, x) to compare as a multiset when unsorted.
+std::vector<tBod> SerazenySken(const std::vector<tBod>& body, tObdelnik r,
+                               std::optional<tPoradi> p) {
+  std::vector<tBod> v = Sken(body, r);
+  SeradBody(v, p ? p : std::optional(podleY));
   return v;
 }
 
@@ -138,7 +139,7 @@ TEST(Prikazy, HledaniJakoSken) {
         EXPECT_EQ(o.zadane, Vse(p.Body()));
         std::vector<tBod> dostal = o.nalezene;
         if (!p.poradi) SeradBody(dostal, podleY);
-        EXPECT_EQ(dostal, Sken(snimek, r, p.poradi));
+        EXPECT_EQ(dostal, SerazenySken(snimek, r, p.poradi));
         EXPECT_EQ(*p.Nalezene(), o.nalezene);
         EXPECT_EQ(p.Dotaz(), r);
       }
