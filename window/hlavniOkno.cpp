@@ -1,14 +1,18 @@
 #include "hlavniOkno.h"
 
+#include "dialogSouboru.h"
 #include "pruvodce.h"
 #include "test.h"
+#include "zobrazeni.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -61,6 +65,15 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   connect(form, &TForm1::StromPostaven, pruvodce, &TPruvodceHledani::PoStavbe);
   connect(form, &TForm1::Hledano, pruvodce, &TPruvodceHledani::PoHledani);
   connect(pruvodce, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
+  connect(form, &TForm1::PoPrikazu, pruvodce, &TPruvodceHledani::PoPrikazu);
+
+  stariStromu = new QLabel(this);
+  stariStromu->setObjectName(QStringLiteral("StariStromu"));
+  stariStromu->setStyleSheet(QStringLiteral("color: #a03000; padding: 0 6px"));
+  stariStromu->hide();
+  menuBar()->setCornerWidget(stariStromu, Qt::TopRightCorner);
+  connect(form, &TForm1::PoPrikazu, this, &THlavniOkno::UkazStariStromu);
+
   connect(akcePruvodce, &QAction::triggered, this, [this] {
     pruvodce->show();
     pruvodce->raise();
@@ -111,17 +124,36 @@ bool THlavniOkno::VlozBody() {
                         QStringLiteral("Text ve schránce"));
 }
 
+void THlavniOkno::UkazStariStromu() {
+  const QString text = TextStarehoStromu(form->Prikazy().PuvodStromu());
+  stariStromu->setText(text);
+  stariStromu->setVisible(!text.isEmpty());
+  // The menu bar lays its corner out anew only when told.
+  menuBar()->adjustSize();
+}
+
 QString THlavniOkno::VyberKOtevreni() {
-  return QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít body"), QString(),
-                                      filtry.join(QStringLiteral(";;")));
+  QFileDialog dialog(this, QStringLiteral("Otevřít body"), QString(),
+                     filtry.join(QStringLiteral(";;")));
+  NastavDialogSouboru(dialog, QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 QString THlavniOkno::VyberKUlozeni(const QString& nadpis) {
   QFileDialog dialog(this, nadpis, QString(), filtry.join(QStringLiteral(";;")));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  NastavDialogSouboru(dialog, QFileDialog::AcceptSave);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+void THlavniOkno::closeEvent(QCloseEvent* udalost) {
+  if (!form->MuzeZavrit()) {
+    udalost->ignore();
+    return;
+  }
+  pruvodce->close();
+  QMainWindow::closeEvent(udalost);
 }
 
 void THlavniOkno::dragEnterEvent(QDragEnterEvent* udalost) {

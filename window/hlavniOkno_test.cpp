@@ -6,8 +6,10 @@
 #include "oknoTesty.h"
 
 #include "pole.h"
+#include "pruvodce.h"
 #include "test.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,15 +17,22 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -347,16 +356,65 @@ private slots:
   }
 
   // Opening replaces the points but not the tree, which stays the snapshot of what it was built
-  // from.
+  // from; the menu bar and the second window say so, with the tree's count and time, until the
+  // next build.
   void OtevreniNechaStrom() {
+    auto* stari = okno->findChild<QLabel*>(QStringLiteral("StariStromu"));
+    QVERIFY(stari != nullptr);
+    QLabel& vDruhem = okno->Pruvodce().PopisekStari();
     QVERIFY(Form().NahradBody({{1, 1}, {2, 2}}));
     Klikni("Button7");
+    QVERIFY(stari->isHidden());
+    QVERIFY(vDruhem.isHidden());
     Zapis(Cesta("jine.csv"), "x,y\n3,3\n");
     QVERIFY(okno->OtevriSoubor(Cesta("jine.csv")));
     QVERIFY(Prvek("Button8")->isEnabled());
     Hledej(0, 5, 0, 5);
     QCOMPARE(Memo("Memo1"), Radky({{3, 3}}));
     QCOMPARE(Memo("Memo2"), Radky({{1, 1}, {2, 2}}));
+    const QRegularExpression text(
+        QStringLiteral("^Strom je z dřívějších bodů \\(2 body, \\d{1,2}:\\d\\d:\\d\\d\\)$"));
+    QVERIFY2(text.match(stari->text()).hasMatch(), qPrintable(stari->text()));
+    QVERIFY(stari->isVisible());
+    QVERIFY(okno->menuBar()->rect().contains(stari->geometry()));
+    QCOMPARE(vDruhem.text(), stari->text());
+    QVERIFY(!vDruhem.isHidden());
+    // The window itself keeps its size.
+    QCOMPARE(Form().size(), QSize(585, 257));
+    Klikni("Button7");
+    QVERIFY(stari->isHidden());
+    QVERIFY(vDruhem.isHidden());
+    // A sort changes no point: the tree is still theirs.
+    Klikni("Button3");
+    QVERIFY(stari->isHidden());
+  }
+
+  // The found points, their count and their red squares stay together when the menus replace or
+  // extend the entered points: Memo2 and Label12 keep the last search, and so does the picture.
+  void NalezeneZustanouSpolu_data() {
+    QTest::addColumn<int>("jak");
+    QTest::newRow("Otevřít body") << 0;
+    QTest::newRow("Vložit body") << 1;
+  }
+  void NalezeneZustanouSpolu() {
+    QFETCH(int, jak);
+    QVERIFY(Form().NahradBody({{1, 1}, {2, 2}, {40, 40}}));
+    Klikni("Button7");
+    Hledej(0, 5, 0, 5);
+    Zapis(Cesta("jine.csv"), "x,y\n3,3\n");
+    if (jak == 0) {
+      QVERIFY(okno->OtevriSoubor(Cesta("jine.csv")));
+    } else {
+      QApplication::clipboard()->setText(QStringLiteral("3,3\n"));
+      QVERIFY(okno->VlozBody());
+    }
+    QCOMPARE(Memo("Memo2"), Radky({{1, 1}, {2, 2}}));
+    QCOMPARE(Popisek("Label12"), QStringLiteral("2"));
+    const QImage obraz = Obraz();
+    QCOMPARE(obraz.pixel(2, 2), qRgb(255, 0, 0));
+    QCOMPARE(obraz.pixel(5, 5), qRgb(255, 0, 0));
+    QCOMPARE(obraz.pixel(6, 6), qRgb(0, 0, 255));
+    QCOMPARE(obraz.pixel(80, 80), jak == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
   }
 
   // A file or a clipboard text that is not a point list: one message naming the file (or the
@@ -591,6 +649,88 @@ private slots:
     QApplication::sendEvent(prvek, &upusteni);
     QCOMPARE(Memo("Memo1"), Radky({{4, 4}, {-5, 5}}));
     if (cil == "Edit1") QCOMPARE(Prvek<QLineEdit>("Edit1")->text(), predtim);
+  }
+
+  // The file dialogs are Czech whatever the system's locale: Qt's own dialog, and the columns
+  // Qt writes in the system's locale (a folder's type, a size, a date) in Czech.
+  void DialogSouboruCesky_data() {
+    QTest::addColumn<bool>("ulozit");
+    QTest::newRow("Otevřít body") << false;
+    QTest::newRow("Uložit body") << true;
+  }
+  void DialogSouboruCesky() {
+    QFETCH(bool, ulozit);
+    QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("podslozka")));
+    Zapis(Cesta("body.csv"), "x,y\n1,2\n3,4\n"); // 12 bytes
+    Zapis(Cesta("bod.csv"), "1");                // 1 byte
+    const QLocale cesky(QLocale::Czech);
+    QStringList texty;
+    bool nativni = true;
+    testy::tChytacZprav chytac([&](QWidget* modalni) {
+      auto* dialog = qobject_cast<QFileDialog*>(modalni);
+      if (dialog == nullptr) return;
+      nativni = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      if (dialog->directory() != QDir(slozka->path())) {
+        dialog->setDirectory(slozka->path());
+        return;
+      }
+      // What the dialog's list shows, read once its model has looked at the files.
+      auto* soubory = dialog->findChild<QFileSystemModel*>();
+      auto* seznam = dialog->findChild<QTreeView*>();
+      if (soubory == nullptr || seznam == nullptr) return;
+      const auto ukazano = [&](const QString& cesta, int sloupec) {
+        QModelIndex i = soubory->index(cesta, sloupec);
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(seznam->model()))
+          i = proxy->mapFromSource(i);
+        return seznam->model()->data(i).toString();
+      };
+      if (ukazano(Cesta("body.csv"), 1).isEmpty()) return; // not read yet
+      texty = {ukazano(Cesta("podslozka"), 2), ukazano(Cesta("body.csv"), 1),
+               ukazano(Cesta("bod.csv"), 1), ukazano(Cesta("body.csv"), 2),
+               ukazano(Cesta("body.csv"), 3)};
+      dialog->reject();
+    });
+    (ulozit ? okno->akceUlozit : okno->akceOtevrit)->trigger();
+    QVERIFY(!nativni);
+    QCOMPARE(texty, (QStringList{QStringLiteral("Složka"), QStringLiteral("12 bajtů"),
+                                 QStringLiteral("1 bajt"), QStringLiteral("Soubor CSV"),
+                                 cesky.toString(QFileInfo(Cesta("body.csv")).lastModified(),
+                                                QLocale::ShortFormat)}));
+  }
+
+  // Closing the main window ends the program: the second window goes with it, open or not, and
+  // nothing of the program stays on the screen. During a command, the command is cancelled first
+  // (nothing changed), and the window closes once it has unwound.
+  void Zavreni_data() {
+    QTest::addColumn<bool>("otevreny");
+    QTest::addColumn<bool>("behemPrikazu");
+    QTest::newRow("the second window open") << true << false;
+    QTest::newRow("the second window hidden") << false << false;
+    QTest::newRow("during a command, the second window open") << true << true;
+  }
+  void Zavreni() {
+    QFETCH(bool, otevreny);
+    QFETCH(bool, behemPrikazu);
+    QVERIFY(Form().NahradBody({{1, 1}, {2, 2}}));
+    if (otevreny) {
+      okno->akcePruvodce->trigger();
+      QVERIFY(QTest::qWaitForWindowExposed(&okno->Pruvodce()));
+    }
+    const tStav pred = Stav();
+    if (behemPrikazu) {
+      // The command shows its dialog at once and reports every few points.
+      Form().NastavPrubeh({std::chrono::milliseconds(0), 4, std::chrono::hours(1)});
+      Napis("Edit1", 2000);
+      QTimer::singleShot(0, okno, [this] { okno->close(); });
+      Klikni("Button4");
+      QCOMPARE(Stav(), pred);
+    } else {
+      okno->close();
+    }
+    QVERIFY(!okno->isVisible());
+    QVERIFY(!okno->Pruvodce().isVisible());
+    for (QWidget* prvek : QApplication::topLevelWidgets())
+      QVERIFY2(!prvek->isVisible(), prvek->metaObject()->className());
   }
 
   void Konec() {

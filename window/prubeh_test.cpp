@@ -7,6 +7,7 @@
 #include "test.h"
 
 #include "pole.h"
+#include "uSken.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -284,6 +285,8 @@ private slots:
     QTest::newRow("Zrušit") << 0;
     QTest::newRow("Escape") << 1;
     QTest::newRow("the dialog's close") << 2;
+    // Without a window manager the keyboard may stay with the window behind the dialog.
+    QTest::newRow("Escape in the window behind") << 3;
   }
   void ZpusobyZruseni() {
     QFETCH(int, zpusob);
@@ -291,11 +294,16 @@ private slots:
     const tStav pred = Stav();
     okno->NastavPrubeh(dlouhe);
     {
-      tPozorovatel pozorovatel([zpusob](int n, QProgressDialog* dialog) {
+      tPozorovatel pozorovatel([this, zpusob](int n, QProgressDialog* dialog) {
         if (dialog == nullptr || n != 2) return;
         if (zpusob == 0) ZrusPri(2)(n, dialog);
         if (zpusob == 1) QTest::keyClick(dialog, Qt::Key_Escape);
         if (zpusob == 2) dialog->close();
+        if (zpusob == 3) {
+          // As without a window manager: the window behind keeps the keyboard.
+          QApplication::setActiveWindow(Prvek("Memo1")->window());
+          QTest::keyClick(Prvek("Memo1"), Qt::Key_Escape);
+        }
       });
       Spust(pridejNahodne);
       QCOMPARE(pozorovatel.sDialogem, 2);
@@ -524,17 +532,12 @@ private slots:
         if (y1 > y2) std::swap(y1, y2);
         Meze(x1, x2, y1, y2);
         Klikni("Button8");
-        std::vector<tBod> cekane;
-        for (tBod b : zadane)
-          if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) cekane.push_back(b);
-        std::vector<tBod> nalezene = BodyMema("Memo2");
+        const std::vector<tBod> nalezene = BodyMema("Memo2");
         if (poradi != 2)
           QVERIFY2(std::is_sorted(nalezene.begin(), nalezene.end(), klic), qPrintable(kde));
-        const auto xy = [](tBod a, tBod b) { return ::Porovnej(a, b, false) < 0; };
-        std::sort(cekane.begin(), cekane.end(), xy);
-        std::sort(nalezene.begin(), nalezene.end(), xy);
-        QVERIFY2(nalezene == cekane, qPrintable(kde));
-        QVERIFY2(Prvek<QLabel>("Label12")->text() == QString::number(cekane.size()),
+        const tOvereni o = Over(zadane, tObdelnik{x1, x2, y1, y2}, nalezene);
+        QVERIFY2(o.Shodne(), qPrintable(kde));
+        QVERIFY2(Prvek<QLabel>("Label12")->text() == QString::number(o.ocekavano),
                  qPrintable(kde));
       }
     }
