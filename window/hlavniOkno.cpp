@@ -61,6 +61,7 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   connect(form, &TForm1::StromPostaven, pruvodce, &TPruvodceHledani::PoStavbe);
   connect(form, &TForm1::Hledano, pruvodce, &TPruvodceHledani::PoHledani);
   connect(pruvodce, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
+  connect(pruvodce, &TPruvodceHledani::HledatObdelnik, form, &TForm1::HledejObdelnik);
   connect(akcePruvodce, &QAction::triggered, this, [this] {
     pruvodce->show();
     pruvodce->raise();
