@@ -5,6 +5,7 @@
 #include "uObdelniky.h"
 #include "uPamet.h"
 #include "uPrikazy.h"
+#include "uSken.h"
 #include "uSoubor.h"
 #include "uSouborBodu.h"
 #include "vysvetleni.h"
@@ -366,11 +367,12 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
   prikazy.poradi = poradi == QLatin1String("none") ? std::nullopt
                    : poradi == QLatin1String("y")  ? std::optional(podleY)
                                                    : std::optional(podleX);
-  // The check scans the points in (x, y) order, as the build has left the list.
-  std::vector<tBod> poX;
+  // The check holds the points in (x, y) order, as the build has left the list (so that nothing
+  // is sorted again), and scans a rectangle's x slab of them.
+  std::optional<tSken> sken;
   if (overit) {
     OverPamet(OdhadZobrazeni(prikazy.PocetBodu()).Bajty(), DostupnaPamet());
-    poX = Snimek(prikazy.Body());
+    sken.emplace(Snimek(prikazy.Body()));
   }
   OverPamet(OdhadOdpovedi(*prikazy.Strom()), DostupnaPamet());
 
@@ -394,7 +396,7 @@ int Dotaz(QCommandLineParser& parser, const tVolby& volby, const QStringList& me
     }
     if (overit && !neshoda) {
       // Written out already: the check may sort it in place.
-      if (const std::optional<tNeshoda> n = PorovnejSeSkenem(poX, r, nalezene))
+      if (const std::optional<tNeshoda> n = sken->Over(r, nalezene).Prvni())
         neshoda.emplace(radek, *n);
     }
   }

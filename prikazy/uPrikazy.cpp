@@ -121,6 +121,7 @@ std::vector<tBod> tPrikazy::PridejBod(tBod bod, tHlaseni& hlaseni) {
   });
   hlaseni.Hlas(1, 1);
   seznamBodu->Pridej(bod);
+  ++zmenBodu;
   return body;
 }
 
@@ -147,6 +148,7 @@ std::vector<tBod> tPrikazy::NahodneBody(std::int32_t pocet, std::uint32_t seme, 
   });
   hlaseni.Hlas(1, 1);
   staryBody = std::exchange(seznamBodu, std::move(nove));
+  ++zmenBodu;
   return body;
 }
 
@@ -193,6 +195,15 @@ void tPrikazy::Postav(tHlaseni& hlaseni) {
   hlaseni.Hlas(1, 1); // the last chance to stop, before the new tree replaces the old
   puvodni->Potvrd();
   staryStrom = std::exchange(strom2D, std::move(novy));
+  puvod = {seznamBodu->DejPocet(), std::chrono::system_clock::now(), false};
+  zmenPriStavbe = zmenBodu;
+}
+
+std::optional<tPrikazy::tPuvodStromu> tPrikazy::PuvodStromu() const {
+  if (!strom2D) return std::nullopt;
+  tPuvodStromu p = puvod;
+  p.zastaraly = zmenBodu != zmenPriStavbe;
+  return p;
 }
 
 void tPrikazy::Najdi(tObdelnik r, std::vector<tBod>& kam) const {
@@ -245,6 +256,7 @@ std::vector<tBod> tPrikazy::Nahrad(std::vector<tBod> body, tHlaseni& hlaseni) {
   });
   hlaseni.Hlas(1, 1);
   staryBody = std::exchange(seznamBodu, std::move(nove));
+  ++zmenBodu;
   return body; // the display's copy: the points as the list now holds them
 }
 
@@ -266,6 +278,7 @@ std::vector<tBod> tPrikazy::Pripoj(std::vector<tBod> body, tHlaseni& hlaseni) {
   });
   hlaseni.Hlas(1, 1);
   seznamBodu->Pripoj(nove.get()); // in constant time
+  if (pridano > 0) ++zmenBodu;
   return zobrazeni;
 }
 

@@ -1,6 +1,7 @@
 // The commands without a window: every query against a scan of the points the tree was built
 // from, and every command stopped at each of its reports leaves the state as it was.
 #include "uPrikazy.h"
+#include "uSken.h"
 
 #include "hlaseni.h"
 #include "uSoubor.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,11 +32,11 @@ std::vector<tBod> Vse(const tSeznam& s) {
   return {s.begin(), s.end()};
 }
 
-std::vector<tBod> Sken(const std::vector<tBod>& body, tObdelnik r, std::optional<tPoradi> p) {
-  std::vector<tBod> v;
-  std::copy_if(body.begin(), body.end(), std::back_inserter(v),
-               [r](tBod b) { return r.Obsahuje(b); });
-  SeradBody(v, p ? p : std::optional(podleY)); // as a multiset when unsorted
+// The scan's answer in the order asked for, or by (y, x) to compare as a multiset when unsorted.
+std::vector<tBod> SerazenySken(const std::vector<tBod>& body, tObdelnik r,
+                               std::optional<tPoradi> p) {
+  std::vector<tBod> v = Sken(body, r);
+  SeradBody(v, p ? p : std::optional(podleY));
   return v;
 }
 
@@ -43,10 +45,14 @@ struct tSnimek {
   std::vector<tBod> body;
   const t2Strom* strom;
   std::optional<std::vector<tBod>> nalezene;
+  // The tree's points and whether they have changed since.
+  std::optional<std::pair<std::int32_t, bool>> puvod;
   bool operator==(const tSnimek&) const = default;
 };
 tSnimek Stav(const tPrikazy& p) {
-  return {Vse(p.Body()), p.Strom(), p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt};
+  const auto puvod = p.PuvodStromu();
+  return {Vse(p.Body()), p.Strom(), p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt,
+          puvod ? std::optional(std::pair(puvod->bodu, puvod->zastaraly)) : std::nullopt};
 }
 
 std::string Docasny(const std::string& jmeno) {
@@ -112,7 +118,7 @@ TEST(Prikazy, HledaniJakoSken) {
         EXPECT_EQ(o.zadane, Vse(p.Body()));
         std::vector<tBod> dostal = o.nalezene;
         if (!p.poradi) SeradBody(dostal, podleY);
-        EXPECT_EQ(dostal, Sken(snimek, r, p.poradi));
+        EXPECT_EQ(dostal, SerazenySken(snimek, r, p.poradi));
         EXPECT_EQ(*p.Nalezene(), o.nalezene);
         EXPECT_EQ(p.Dotaz(), r);
       }
@@ -192,6 +198,64 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       EXPECT_EQ(Stav(p), pred) << "stopped at report " << kdy;
       EXPECT_EQ(Obsah(soubor), text) << "stopped at report " << kdy;
     }
+  }
+  std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// The tree is a snapshot: every command that changes the entered points marks it as older than
+// them until the next build; a sort, a query or a save does not, nor a paste of nothing.
+TEST(Prikazy, StromStarsiNezBody) {
+  const std::string soubor = Docasny("body.csv");
+  std::ofstream(soubor) << "x,y\n5,1\n4,2\n";
+  struct tRadek {
+    const char* nazev;
+    std::function<void(tPrikazy&, tHlaseni&)> prikaz;
+    bool zastaraly;
+  };
+  const std::vector<tRadek> radky = {
+      {"PridejBod",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.PridejBod({9, 9}, h);
+       },
+       true},
+      {"NahodneBody", [](tPrikazy& p, tHlaseni& h) { p.NahodneBody(20, 7, h); }, true},
+      {"Nahrad",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.Nahrad({{1, 1}}, h);
+       },
+       true},
+      {"Otevri", [&](tPrikazy& p, tHlaseni& h) { p.Otevri(soubor, h); }, true},
+      {"Vloz", [](tPrikazy& p, tHlaseni& h) { p.Vloz("1,2\n", "text", h); }, true},
+      {"Vloz nothing", [](tPrikazy& p, tHlaseni& h) { p.Vloz("", "text", h); }, false},
+      {"Serad", [](tPrikazy& p, tHlaseni& h) { p.Serad(h); }, false},
+      {"Hledej",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.Hledej({0, 50, 0, 50}, h);
+       },
+       false},
+      {"UlozBody", [&](tPrikazy& p, tHlaseni& h) { p.UlozBody(soubor + ".kopie", h); }, false},
+  };
+  for (const tRadek& r : radky) {
+    SCOPED_TRACE(r.nazev);
+    tPrikazy p;
+    tHlaseni h;
+    p.Vytvor();
+    EXPECT_FALSE(p.PuvodStromu()); // no tree yet
+    p.PridejBod({7, 1}, h);
+    p.PridejBod({2, 3}, h);
+    p.poradi = podleY;
+    const auto pred = std::chrono::system_clock::now();
+    p.Postav(h);
+    ASSERT_TRUE(p.PuvodStromu());
+    EXPECT_EQ(p.PuvodStromu()->bodu, 2);
+    EXPECT_FALSE(p.PuvodStromu()->zastaraly);
+    EXPECT_GE(p.PuvodStromu()->kdy, pred);
+    r.prikaz(p, h);
+    EXPECT_EQ(p.PuvodStromu()->zastaraly, r.zastaraly);
+    EXPECT_EQ(p.PuvodStromu()->bodu, 2); // what the tree was built over, not what is entered now
+    p.Postav(h);
+    EXPECT_FALSE(p.PuvodStromu()->zastaraly);
+    EXPECT_EQ(p.PuvodStromu()->bodu, p.PocetBodu());
   }
   std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
 }

@@ -41,7 +41,7 @@ template <class F> long Alokaci(F akce) {
   return alokator::Celkem() - pred;
 }
 
-// On one thread (the design's build) and on several (the parallel one): whichever thread's
+// On one thread (the pieces in order, on the calling thread) and on several: whichever thread's
 // allocation fails, the build ends with std::bad_alloc and nothing left behind.
 class Strom2PametVlakna : public ::testing::TestWithParam<unsigned> {};
 
@@ -52,8 +52,9 @@ TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
   const long alokaci = Alokaci([&] { t2Strom strom(s, stavba); });
-  // The sort's arrays, the build's arrays and queue, and the chunks of the threads' arenas.
-  EXPECT_GE(alokaci, 8);
+  // The sort's arrays, the crew, the runs, the queue and the pairs of a level, and the chunks
+  // of the threads' arenas.
+  EXPECT_GE(alokaci, 7);
 
   // On several threads the chunks mapped depend on which thread makes which piece: the count
   // of allocations varies from build to build, and a build may succeed before the k-th.

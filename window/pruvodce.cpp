@@ -5,6 +5,7 @@
 #include "kresbaStromu.h"
 #include "krokovani.h"
 #include "mapaHledani.h"
+#include "ochrana.h"
 #include "uPrikazy.h"
 #include "zobrazeni.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -30,11 +30,14 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("Průběh hledání"));
 
+  popisStari = new QLabel(this);
+  popisStari->setStyleSheet(QStringLiteral("color: #a03000; font-weight: bold"));
+  popisStari->hide();
   popisStromu = new QLabel(this);
   popisDotazu = new QLabel(this);
   popisOvereni = new QLabel(this);
   popisVyberu = new QLabel(this);
-  for (QLabel* l : {popisStromu, popisDotazu, popisOvereni, popisVyberu}) {
+  for (QLabel* l : {popisStari, popisStromu, popisDotazu, popisOvereni, popisVyberu}) {
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
@@ -61,6 +64,7 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   legenda->setWordWrap(true);
 
   auto* vlevo = new QVBoxLayout;
+  vlevo->addWidget(popisStari);
   vlevo->addWidget(popisStromu);
   vlevo->addWidget(mapa, 0, Qt::AlignHCenter);
   vlevo->addWidget(popisDotazu);
@@ -106,7 +110,7 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   vse->addLayout(vpravo, 1);
   popisStromu->setFixedWidth(280);
   seznam->setFixedWidth(280);
-  for (QLabel* l : {popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
+  for (QLabel* l : {popisStari, popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
   resize(1180, 760);
 
   connect(seznam, &QListWidget::currentRowChanged, this, &TPruvodceHledani::PrispevekVybran);
@@ -126,18 +130,13 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   });
   connect(tlacitkoUlozit, &QPushButton::clicked, this, &TPruvodceHledani::UlozitObrazek);
   Obnov();
+  PoPrikazu();
 }
 
-template <class Telo> void TPruvodceHledani::Chran(Telo&& telo) noexcept {
-  QString chyba;
+void TPruvodceHledani::Chran(const std::function<void()>& telo) noexcept {
+  if (::Chran(*this, telo)) return;
+  // What was shown no longer matches; the next build or query starts it afresh.
   try {
-    telo();
-    return;
-  } catch (...) {
-    chyba = QString::fromStdString(ZpravaChyby());
-  }
-  try {
-    // What was shown no longer matches; the next build or query starts it afresh.
     zaznam = tZaznamHledani{};
     nalezene.clear();
     overeni.reset();
@@ -147,7 +146,6 @@ template <class Telo> void TPruvodceHledani::Chran(Telo&& telo) noexcept {
     krokovani->Nastav(0);
     graf->NastavDotaz(std::nullopt, nullptr);
     kresba->NastavKrok(std::nullopt, nullptr);
-    QMessageBox::critical(this, windowTitle(), chyba);
   } catch (...) {
   }
 }
@@ -174,6 +172,12 @@ void TPruvodceHledani::PoHledani() {
   poradiDotazu = stav.PoradiNalezenych();
   aktualni = false;
   if (isVisible()) Chran([this] { ObnovDotaz(); });
+}
+
+void TPruvodceHledani::PoPrikazu() {
+  const QString text = TextStarehoStromu(stav.PuvodStromu());
+  popisStari->setText(text);
+  popisStari->setVisible(!text.isEmpty());
 }
 
 void TPruvodceHledani::showEvent(QShowEvent* udalost) {

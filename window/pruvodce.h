@@ -2,7 +2,8 @@
 // drawing, after each query that query traced again (the descent, the walks, the contributions),
 // checked against a scan and drawn over the points. It reads the commands' state and never
 // changes it; hidden, it only remembers the last query. Its record points into the state's tree
-// and goes whenever a build replaces it.
+// and goes whenever a build replaces it. While the entered points have changed since the build,
+// a line above the figures says so.
 //
 // Beside the tree's drawing, in tabs: the plot of the points at their own scale (grafBodu.h),
 // where a dragged rectangle is a query the main window runs as if typed, and the build level by
@@ -17,6 +18,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +44,8 @@ public:
   // A build replaced the tree; a query filled the found points.
   void PoStavbe();
   void PoHledani();
+  // Any command ended: the note that the tree is older than the entered points, shown or hidden.
+  void PoPrikazu();
 
   // Everything shown, computed again from the form's tree and the last query.
   void Obnov();
@@ -56,6 +60,7 @@ public:
   QListWidget& SeznamPrispevku() const { return *seznam; }
   TKresbaStromu& Kresba() const { return *kresba; }
   QLabel& PopisekOvereni() const { return *popisOvereni; }
+  QLabel& PopisekStari() const { return *popisStari; }
   const std::vector<tKrok>& Kroky() const { return kroky; }
   TGrafBodu& Graf() const { return *graf; }
   TKrokovani& Krokovani() const { return *krokovani; }
@@ -78,8 +83,8 @@ signals:
 
 private:
   void PrispevekVybran(int radek);
-  // Runs `telo` and shows any exception it throws in a message box of this window.
-  template <class Telo> void Chran(Telo&& telo) noexcept;
+  // Runs `telo` in the window's guard (ochrana.h); what a failure left half shown is cleared.
+  void Chran(const std::function<void()>& telo) noexcept;
   void ObnovStrom();
   void ObnovDotaz();
   // The query's steps up to `poloha` shown in the drawing, the plot, the count and Memo2.
@@ -98,6 +103,7 @@ private:
   std::optional<tOvereni> overeni;
   tOverovac overovac;
 
+  QLabel* popisStari;
   QLabel* popisStromu;
   QLabel* popisDotazu;
   QLabel* popisOvereni;
