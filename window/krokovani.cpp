@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -21,13 +22,18 @@ TKrokovani::TKrokovani(QWidget* parent) : QWidget(parent) {
   popis = new QLabel(this);
   popis->setTextInteractionFlags(Qt::TextSelectableByMouse);
   hodiny = new QTimer(this);
-  auto* radek = new QHBoxLayout(this);
-  radek->setContentsMargins(0, 0, 0, 0);
+  // The buttons in a row, what the step did below them: a long description wraps there.
+  popis->setWordWrap(true);
+  auto* sloupec = new QVBoxLayout(this);
+  sloupec->setContentsMargins(0, 0, 0, 0);
+  auto* radek = new QHBoxLayout;
   for (QWidget* w : {static_cast<QWidget*>(tlacitkoZpet), static_cast<QWidget*>(tlacitkoKrok),
                      static_cast<QWidget*>(tlacitkoPrehrat), static_cast<QWidget*>(rychlost),
                      static_cast<QWidget*>(tlacitkoVse)})
     radek->addWidget(w);
-  radek->addWidget(popis, 1);
+  radek->addStretch(1);
+  sloupec->addLayout(radek);
+  sloupec->addWidget(popis);
 
   connect(tlacitkoKrok, &QPushButton::clicked, this, [this] {
     Zastav();
