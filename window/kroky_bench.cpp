@@ -76,6 +76,19 @@ void BM_Krok(benchmark::State& stav) {
 }
 BENCHMARK(BM_Krok)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same step without painting: what the window computes and tells Memo2.
+void BM_KrokBezKresleni(benchmark::State& stav) {
+  auto okno = Okno(true);
+  TKrokovani& k = okno->Pruvodce().Krokovani();
+  const int posledni = k.Pocet();
+  int tam = posledni;
+  for (auto _ : stav) {
+    tam = tam == posledni ? posledni - 1 : posledni;
+    k.NastavPolohu(tam);
+  }
+}
+BENCHMARK(BM_KrokBezKresleni)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Playing at 50 steps a second: the longest the event loop waited between two turns of a timer
 // that asks for one every millisecond, while the whole run of steps plays.
 void BM_Prehravani(benchmark::State& stav) {

@@ -387,13 +387,11 @@ void TPruvodceHledani::UkazKrok(int poloha) {
   std::vector<const t2Uzel*> dosazene;
   std::vector<std::pair<std::int32_t, std::int32_t>> pasy;
   std::int64_t nalezeno = 0;
-  std::size_t prispevku = 0;
   for (std::size_t i = 0; i < n; ++i) {
     dosazene.push_back(kroky[i].uzel);
     if (kroky[i].JePrispevek()) {
       pasy.push_back({kroky[i].odX, kroky[i].doX});
       nalezeno = kroky[i].nalezeno;
-      ++prispevku;
     }
   }
   const tKrok* aktualni = n > 0 ? &kroky[n - 1] : nullptr;
@@ -408,14 +406,9 @@ void TPruvodceHledani::UkazKrok(int poloha) {
   const std::vector<tBod>* zobrazene = stav.Nalezene();
   if (zobrazene == nullptr || static_cast<std::int64_t>(zobrazene->size()) != zaznam.Celkem())
     return;
+  // As for one contribution: beyond some thousands of runs the list view grows slow to paint.
   constexpr std::size_t nejviceUseku = 5000;
-  std::vector<std::pair<std::int64_t, std::int64_t>> useky;
-  for (std::size_t i = 0; i < prispevku && useky.size() < nejviceUseku; ++i) {
-    const tVyberRadku radky =
-        RadkyPrispevku(zaznam, i, poradiDotazu, *zobrazene, nejviceUseku - useky.size());
-    useky.insert(useky.end(), radky.useky.begin(), radky.useky.end());
-  }
-  emit VyberNalezene(useky);
+  emit VyberNalezene(RadkyKroku(kroky, n, poradiDotazu, *zobrazene, nejviceUseku));
 }
 
 void TPruvodceHledani::UkazKrokStavby(int poloha) {
