@@ -40,9 +40,9 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom) {
   return 3 * Vektor(strom.DejPocet()).Bajty();
 }
 
-void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni) {
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni& hlaseni) {
   OverPamet(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()), rozpocet);
-  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, hlaseni).Bajty(), rozpocet);
+  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, &hlaseni).Bajty(), rozpocet);
 }
 
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
@@ -188,7 +188,7 @@ void tPrikazy::Postav(tHlaseni& hlaseni) {
     const std::uint64_t poradiBajty = tPoradiPrvku::Bajty(seznamBodu->DejPocet());
     const std::uint64_t mame = rozpocet();
     OverPamet(poradiBajty, mame);
-    OverStrom(*seznamBodu, mame - poradiBajty, &hlaseni);
+    OverStrom(*seznamBodu, mame - poradiBajty, hlaseni);
     puvodni.emplace(*seznamBodu, hlaseni);
     novy = std::make_unique<t2Strom>(*seznamBodu, t2Stavba{.vlakna = 0, .prubeh = &hlaseni});
   });

@@ -135,9 +135,9 @@ private:
 // Bytes a query over `strom` needs at most beside the tree: its answer of up to every point.
 std::uint64_t OdhadOdpovedi(const t2Strom& strom);
 // Throws std::bad_alloc unless a tree over `seznam` fits in `rozpocet` bytes: first the scratch
-// memory that the estimate itself may take, then the tree's estimate. With `hlaseni`, the
-// estimate's sort reports to it, and a stop throws tZruseno.
-void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni = nullptr);
+// memory that the estimate itself may take, then the tree's estimate, whose sort reports to
+// `hlaseni` (a stop throws tZruseno).
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni& hlaseni);
 // `body` sorted in the order `poradi` ((x, y) or (y, x)); none leaves them as they are.
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi);
 // The same, reporting to `hlaseni` after every block sorted and every merge, so that a sort of

@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -26,6 +27,26 @@ namespace {
 // Stops the command at its `kdy`-th report (never for 0) and counts the reports, in steps of 3.
 struct tZastavPri : testy::tZastavPri {
   explicit tZastavPri(int kdy) : testy::tZastavPri(kdy, 3) {}
+};
+
+// Stops at the first report made after the last work handed to `Vyckej` has ended: a command's
+// last report, made once its work is prepared and before it changes anything.
+class tPoPraci : public tHlaseni {
+public:
+  bool Pokracuj(std::int64_t, std::int64_t) override {
+    if (!poPraci || zastaveno) return true;
+    zastaveno = true;
+    return false;
+  }
+  void Vyckej(const std::function<void()>& prace) override {
+    poPraci = false;
+    prace();
+    poPraci = true;
+  }
+  bool zastaveno = false;
+
+private:
+  bool poPraci = false;
 };
 
 std::vector<tBod> Vse(const tSeznam& s) {
@@ -142,7 +163,8 @@ TEST(Prikazy, ObracenyObdelnikOdmitnut) {
 }
 
 // Each command, stopped at each of its reports in turn, changes nothing; run to its end it makes
-// the reports it made before.
+// the reports it made before. Its last report comes after its work (past its last `Vyckej`),
+// and a stop there changes nothing either.
 TEST(Prikazy, ZastavenyPrikazNicNemeni) {
   const std::string soubor = Docasny("zastaveny.csv");
   const std::string text = "x,y\n5,1\n4,2\n3,3\n2,4\n1,5\n0,6\n";
@@ -177,17 +199,19 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
     std::mt19937 nahoda(3);
     for (tBod& b : jine)
       b = {static_cast<std::int32_t>(nahoda() % 1000), static_cast<std::int32_t>(nahoda() % 1000)};
-    for (int kdy = 1;; ++kdy) {
-      tPrikazy p;
-      tHlaseni h;
+    const auto Priprav = [&](tPrikazy& p) {
       p.Vytvor();
       for (const tBod b :
            {tBod{7, 1}, tBod{2, 3}, tBod{50, 50}, tBod{1, 9}, tBod{2, 3}, tBod{-1, 4}, tBod{8, 8}})
-        p.PridejBod(b, h);
-      p.Postav(h);
-      p.PridejBod({3, 3}, h);
-      if (!jine.empty()) p.Nahrad(jine, h);
+        p.PridejBod(b);
+      p.Postav();
+      p.PridejBod({3, 3}); // out of (x, y) order: a build or a sort would move it
+      if (!jine.empty()) p.Nahrad(jine);
       p.poradi = podleY;
+    };
+    for (int kdy = 1;; ++kdy) {
+      tPrikazy p;
+      Priprav(p);
       const tSnimek pred = Stav(p);
       tZastavPri zastav(kdy);
       try {
@@ -198,7 +222,50 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       EXPECT_EQ(Stav(p), pred) << "stopped at report " << kdy;
       EXPECT_EQ(Obsah(soubor), text) << "stopped at report " << kdy;
     }
+    // The last report: one that only a command whose last stop check is gone would not make.
+    // A save's last report is its writing's own (UlozSoubor's test).
+    if (std::string_view(nazev) == "UlozBody") continue;
+    tPrikazy p;
+    Priprav(p);
+    const tSnimek pred = Stav(p);
+    tPoPraci zastav;
+    EXPECT_THROW(prikaz(p, zastav), tZruseno) << "no report after the work";
+    EXPECT_TRUE(zastav.zastaveno);
+    EXPECT_EQ(Stav(p), pred) << "stopped at the last report";
   }
+  std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// A file of several pieces reports as each piece is read and parsed: stopped at the second
+// report of its reading (the first is the stage's start), opening leaves the points as they were.
+TEST(Prikazy, OtevreniZastaveneMeziKusy) {
+  class tZastavPriCteni : public tHlaseni {
+  public:
+    void Etapa(const std::string& popis) override {
+      cteni = popis == "Čtu soubor…";
+      tHlaseni::Etapa(popis);
+    }
+    bool Pokracuj(std::int64_t, std::int64_t) override { return !cteni || ++hlaseni != 2; }
+    int hlaseni = 0;
+
+  private:
+    bool cteni = false;
+  };
+  const std::string soubor = Docasny("velky.csv");
+  {
+    std::ofstream f(soubor);
+    f << "x,y\n";
+    for (std::int64_t bajtu = 4; bajtu < (std::int64_t{9} << 20); bajtu += 14)
+      f << "123456,654321\n";
+  }
+  ASSERT_GE(std::filesystem::file_size(soubor), std::uintmax_t{9} << 20);
+  tPrikazy p;
+  p.Vytvor();
+  p.PridejBod({1, 2});
+  tZastavPriCteni zastav;
+  EXPECT_THROW(p.Otevri(soubor, zastav), tZruseno);
+  EXPECT_EQ(zastav.hlaseni, 2);
+  EXPECT_EQ(Vse(p.Body()), (std::vector<tBod>{{1, 2}}));
   std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
 }
 

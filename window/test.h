@@ -40,6 +40,10 @@ public:
   // dialog and cancel at any report without huge inputs.
   void NastavPrubeh(const tNastaveniPrubehu& nove);
 
+  // Whether the window may close now: not while a command runs; that command is cancelled, and
+  // the window (the form's, or the main window around it) closes once it has unwound.
+  bool MuzeZavrit();
+
   // The handlers, named after their control and event.
   void FormCreate();
   void FormDestroy();
