@@ -318,7 +318,8 @@ std::int64_t t2Strom::VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
   std::int64_t po = bodu; // does not
   while (po - od > 1) {
     const std::int64_t k = od + (po - od) / 2;
-    (bajtu(k) <= static_cast<double>(rozpocet) ? od : po) = k;
+    // A few per cent to spare for what the model does not follow (the chunks' ends, the pages).
+    (1.04 * bajtu(k) <= static_cast<double>(rozpocet) ? od : po) = k;
   }
   return od;
 }
