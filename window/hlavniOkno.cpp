@@ -65,6 +65,7 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   connect(form, &TForm1::StromPostaven, pruvodce, &TPruvodceHledani::PoStavbe);
   connect(form, &TForm1::Hledano, pruvodce, &TPruvodceHledani::PoHledani);
   connect(pruvodce, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
+  connect(pruvodce, &TPruvodceHledani::HledatObdelnik, form, &TForm1::HledejObdelnik);
   connect(form, &TForm1::PoPrikazu, pruvodce, &TPruvodceHledani::PoPrikazu);
 
   stariStromu = new QLabel(this);

@@ -189,6 +189,14 @@ void TForm1::Button8Click() {
   });
 }
 
+void TForm1::HledejObdelnik(tObdelnik r) {
+  ui->MinX->setValue(r.x1);
+  ui->MaxX->setValue(r.x2);
+  ui->MinY->setValue(r.y1);
+  ui->MaxY->setValue(r.y2);
+  if (ui->Button8->isEnabled()) Button8Click();
+}
+
 bool TForm1::Proved(const std::function<void()>& prikaz) {
   return Chran(prikaz);
 }
