@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,3 +39,10 @@ struct tNeshoda {
 // `poX` that could be inside it.
 std::optional<tNeshoda> PorovnejSeSkenem(const std::vector<tBod>& poX, tObdelnik r,
                                          std::vector<tBod>& odpoved);
+
+// The verdict's words, one wording for the second window and --check: "s prohledáním všech
+// 5 bodů" ("s prohledáním 1 bodu" for one), the count written as `zapsano` (the window groups
+// its digits; empty: plain digits).
+std::string SProhledanim(std::int64_t vsech, std::string_view zapsano = {});
+// "Ověřeno: shodné s prohledáním všech 5 bodů".
+std::string ZpravaShody(std::int64_t vsech, std::string_view zapsano = {});

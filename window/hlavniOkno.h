@@ -8,8 +8,12 @@
 // each build and query of the form.
 #pragma once
 
+#include "uSeznam.h"
+
 #include <QMainWindow>
 #include <QString>
+
+#include <vector>
 
 class QAction;
 class TForm1;
@@ -29,6 +33,8 @@ public:
   // shown in a message box.
   // The entered points become the file's, in the file's order.
   bool OtevriSoubor(const QString& cesta);
+  // The entered points become `body` (a file the command line has read already).
+  bool NahradBody(const std::vector<tBod>& body);
   // The entered points, in list order.
   bool UlozBody(const QString& cesta);
   // The found points as Memo2 shows them.
