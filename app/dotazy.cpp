@@ -7,6 +7,7 @@
 #include "uSoubor.h"
 #include "uSouborBodu.h"
 #include "vypis.h"
+#include "vysvetleni.h"
 
 #include <QFile>
 
@@ -173,20 +174,19 @@ int Proved(const tZadani& z) {
   }
   // The window's pipeline: the file's points, a tree over them, the query, its order.
   tPrikazy prikazy;
-  tHlaseni tiche;
   prikazy.Vytvor();
   try {
-    prikazy.Otevri(z.soubor->toStdString(), tiche);
+    prikazy.Otevri(z.soubor->toStdString());
   } catch (const std::invalid_argument& chyba) {
     return SpatnySoubor(chyba);
   }
-  prikazy.Postav(tiche);
+  prikazy.Postav();
   prikazy.poradi = z.poradi;
   // The check scans the points in (x, y) order, as the build has left the list.
   std::vector<tBod> poX;
   if (z.overit) {
     OverPamet(OdhadZobrazeni(prikazy.PocetBodu()).Bajty(), DostupnaPamet());
-    poX = Snimek(prikazy.Body(), tiche);
+    poX = Snimek(prikazy.Body());
   }
   OverPamet(OdhadOdpovedi(*prikazy.Strom()), DostupnaPamet());
   tVystup vystup;
@@ -200,6 +200,24 @@ int Proved(const tZadani& z) {
 int Dotazy(const tZadani& zadani) {
   try {
     return Proved(zadani);
+  } catch (...) {
+    return Selhani();
+  }
+}
+
+int Pohled(const tZadani& zadani) {
+  try {
+    const std::string soubor = zadani.soubor->toStdString();
+    if (zadani.rezim == tRezim::obrazek) {
+      UlozGraf(zadani.obrazek, soubor,
+               zadani.sObdelnikem ? std::optional(zadani.obdelnik) : std::nullopt);
+      return 0;
+    }
+    tVystup vystup;
+    vystup.Pridej(VysvetliDotaz(soubor, zadani.obdelnik));
+    return vystup.Konec() ? 0 : VystupSelhal();
+  } catch (const std::invalid_argument& chyba) {
+    return SpatnySoubor(chyba);
   } catch (...) {
     return Selhani();
   }

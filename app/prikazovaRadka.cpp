@@ -40,6 +40,9 @@ int Spust(int argc, char* argv[]) {
     case tRezim::dotaz:
     case tRezim::dotazy:
       return Dotazy(zadani);
+    case tRezim::vysvetli:
+    case tRezim::obrazek:
+      return Pohled(zadani);
     case tRezim::okno:
       break;
     }

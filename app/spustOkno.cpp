@@ -35,8 +35,7 @@ std::optional<int> PredOknem(int argc, char* argv[], const tZadani& zadani,
                              std::optional<std::vector<tBod>>& body) {
   if (zadani.soubor) {
     try {
-      tHlaseni tiche;
-      body = NactiSoubor(zadani.soubor->toStdString(), DostupnaPamet(), tiche);
+      body = NactiSoubor(zadani.soubor->toStdString(), DostupnaPamet());
     } catch (const std::invalid_argument& chyba) {
       return SpatnySoubor(chyba);
     } catch (...) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-enum tKlic { napoveda, verze, dotaz, dotazy, pocet, overit, poradi, pocetVoleb };
+enum tKlic { napoveda, verze, dotaz, dotazy, pocet, overit, poradi, vysvetli, obrazek, pocetVoleb };
 
 struct tVolba {
   QStringList jmena;
@@ -62,6 +62,16 @@ const std::array<tVolba, pocetVoleb>& Volby() {
        QStringLiteral("Pořadí vypsaných bodů: x (podle x, pak y), y (podle y, pak x) nebo none "
                       "(jak je strom najde)."),
        false},
+      {{QStringLiteral("explain")},
+       {},
+       QStringLiteral("Bez okna: postaví strom nad body souboru a vypíše kroky hledání obdélníku "
+                      "(--explain X1 X2 Y1 Y2) jako CSV krok,druh,uzel,x_od,x_do,pocet."),
+       true},
+      {{QStringLiteral("picture")},
+       QStringLiteral("OUT"),
+       QStringLiteral("Bez okna: uloží graf bodů souboru (s --query i obdélník a nalezené body) "
+                      "jako obrázek OUT, PNG nebo SVG podle přípony."),
+       true},
   }};
   return volby;
 }
@@ -125,35 +135,42 @@ QString Dvakrat(const QString& volba) {
   return QStringLiteral("Volba „%1“ je zadána dvakrát.").arg(volba);
 }
 
-// The four bounds follow --query and may well be negative: they are taken out before the parser
-// sees them, which would read "-5" as an option. Empty when the arguments are good.
-QString VyjmiMeze(QStringList& argumenty, QStringList& meze) {
+// The four bounds follow --query (or --explain) and may well be negative: they are taken out
+// before the parser sees them, which would read "-5" as an option. `volba` gets the option that
+// took them; empty when the arguments are good.
+QString VyjmiMeze(QStringList& argumenty, QStringList& meze, QString& volba) {
   const auto KonecVoleb = [&] {
     const qsizetype k = argumenty.indexOf(QStringLiteral("--"));
     return k < 0 ? argumenty.size() : k;
   };
-  const qsizetype i = argumenty.indexOf(QStringLiteral("--query"));
-  if (i <= 0 || i > KonecVoleb()) return {};
-  const qsizetype konec = KonecVoleb();
-  if (konec < i + 5) {
-    if (konec == argumenty.size()) return QStringLiteral("--query čeká čtyři meze: X1 X2 Y1 Y2.");
-    // "--" ended the options among the bounds: what stands after it is files only.
-    QStringList vzate;
-    for (const QString& a : argumenty.mid(konec + 1)) {
-      std::int64_t n = 0;
-      if (CtiCislo(a.toStdString(), n) != tCteniCisla::neniCislo)
-        vzate.append(QStringLiteral("„%1“").arg(a));
+  for (const QString& jmeno : {QStringLiteral("--query"), QStringLiteral("--explain")}) {
+    const qsizetype i = argumenty.indexOf(jmeno);
+    if (i <= 0 || i > KonecVoleb()) continue;
+    if (!volba.isEmpty()) return QStringLiteral("--query a --explain nelze spojit.");
+    volba = jmeno;
+    const qsizetype konec = KonecVoleb();
+    if (konec < i + 5) {
+      if (konec == argumenty.size())
+        return QStringLiteral("%1 čeká čtyři meze: X1 X2 Y1 Y2.").arg(jmeno);
+      // "--" ended the options among the bounds: what stands after it is files only.
+      QStringList vzate;
+      for (const QString& a : argumenty.mid(konec + 1)) {
+        std::int64_t n = 0;
+        if (CtiCislo(a.toStdString(), n) != tCteniCisla::neniCislo)
+          vzate.append(QStringLiteral("„%1“").arg(a));
+      }
+      QString zprava = QStringLiteral("%1 čeká čtyři meze X1 X2 Y1 Y2 před „--“: za ním jsou "
+                                      "jen soubory.")
+                           .arg(jmeno);
+      if (!vzate.isEmpty())
+        zprava += QStringLiteral(" Za soubory se tak vzaly i meze %1.").arg(vzate.join(u", "));
+      return zprava;
     }
-    QString zprava = QStringLiteral("--query čeká čtyři meze X1 X2 Y1 Y2 před „--“: za ním jsou "
-                                    "jen soubory.");
-    if (!vzate.isEmpty())
-      zprava += QStringLiteral(" Za soubory se tak vzaly i meze %1.").arg(vzate.join(u", "));
-    return zprava;
+    meze = argumenty.mid(i + 1, 4);
+    argumenty.remove(i + 1, 4);
+    const qsizetype druha = argumenty.indexOf(jmeno, i + 1);
+    if (druha > 0 && druha < KonecVoleb()) return Dvakrat(jmeno);
   }
-  meze = argumenty.mid(i + 1, 4);
-  argumenty.remove(i + 1, 4);
-  const qsizetype druha = argumenty.indexOf(QStringLiteral("--query"), i + 1);
-  if (druha > 0 && druha < KonecVoleb()) return Dvakrat(QStringLiteral("--query"));
   return {};
 }
 
@@ -168,6 +185,16 @@ QString Mez(const QString& text, std::int32_t& hodnota) {
     break;
   }
   return QStringLiteral("Mez „%1“ není celé číslo.").arg(text);
+}
+
+// The four bounds as a rectangle that is not inverted; empty when they are one.
+QString CtiObdelnik(const QStringList& meze, tObdelnik& r) {
+  std::int32_t m[4];
+  for (int i = 0; i < 4; ++i)
+    if (QString chyba = Mez(meze[i], m[i]); !chyba.isEmpty()) return chyba;
+  r = {m[0], m[1], m[2], m[3]};
+  if (r.JeObraceny()) return QString::fromStdString(ZpravaObraceneho());
+  return {};
 }
 
 // What a query asks: the mode, the rectangle or the rectangles' file, the one point file.
@@ -197,11 +224,26 @@ QString CtiDotaz(const QCommandLineParser& parser, const std::vector<QCommandLin
   z.soubor = NativniCesta(soubory.constFirst(), surove);
   if (mnoho) z.obdelniky = NativniCesta(parser.value(o[dotazy]), surove);
   if (!jeden) return {};
-  for (int i = 0; i < 4; ++i)
-    if (QString chyba = Mez(meze[i], m[i]); !chyba.isEmpty()) return chyba;
-  z.obdelnik = {m[0], m[1], m[2], m[3]};
-  if (z.obdelnik.JeObraceny()) return QString::fromStdString(ZpravaObraceneho());
-  return {};
+  return CtiObdelnik(meze, z.obdelnik);
+}
+
+// --explain and --picture: one file, the bounds of --explain or of --picture's --query, none of
+// the query modes' other options.
+QString CtiPohled(const QCommandLineParser& parser, const std::vector<QCommandLineOption>& o,
+                  const QStringList& meze, bool vysvetlit, tSurove surove, tZadani& z) {
+  const bool sObrazkem = parser.isSet(o[obrazek]);
+  const QString volba = vysvetlit ? QStringLiteral("--explain") : QStringLiteral("--picture");
+  if (vysvetlit && sObrazkem) return QStringLiteral("--explain a --picture nelze spojit.");
+  for (const tKlic jina : {dotazy, pocet, overit, poradi})
+    if (parser.isSet(o[jina]))
+      return QStringLiteral("%1 nelze spojit s --%2.").arg(volba, o[jina].names().constFirst());
+  const QStringList soubory = parser.positionalArguments();
+  if (soubory.size() != 1) return QStringLiteral("%1 čeká právě jeden soubor bodů.").arg(volba);
+  z.rezim = vysvetlit ? tRezim::vysvetli : tRezim::obrazek;
+  z.soubor = NativniCesta(soubory.constFirst(), surove);
+  z.obrazek = parser.value(o[obrazek]);
+  z.sObdelnikem = !meze.isEmpty();
+  return meze.isEmpty() ? QString() : CtiObdelnik(meze, z.obdelnik);
 }
 
 // The value of --order, checked before anything else of a query, since a missing file often
@@ -252,7 +294,8 @@ std::variant<tZadani, QString> CtiPrikazovouRadku(tSurove surove) {
   QStringList argumenty = QCoreApplication::arguments();
   if (!bezOkna) argumenty = BezVolebQt(argumenty);
   QStringList meze;
-  if (QString chyba = VyjmiMeze(argumenty, meze); !chyba.isEmpty()) return chyba;
+  QString mezeVolby;
+  if (QString chyba = VyjmiMeze(argumenty, meze, mezeVolby); !chyba.isEmpty()) return chyba;
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -282,6 +325,11 @@ std::variant<tZadani, QString> CtiPrikazovouRadku(tSurove surove) {
   }
   if (!bezOkna) {
     if (parser.isSet(o[poradi])) return QStringLiteral("--order patří jen k --query a --queries.");
+  } else if (mezeVolby == QLatin1String("--explain") || parser.isSet(o[obrazek])) {
+    const bool vysvetlit = mezeVolby == QLatin1String("--explain");
+    if (QString chyba = CtiPohled(parser, o, meze, vysvetlit, surove, z); !chyba.isEmpty())
+      return chyba;
+    return z;
   } else {
     const QString text = parser.isSet(o[poradi]) ? parser.value(o[poradi]) : QStringLiteral("x");
     if (QString chyba = CtiPoradi(text, z.poradi); !chyba.isEmpty()) return chyba;

@@ -17,11 +17,13 @@
 // The arguments as the system gave them, in bytes.
 using tSurove = std::span<char* const>;
 
-enum class tRezim { okno, napoveda, verze, dotaz, dotazy };
+enum class tRezim { okno, napoveda, verze, dotaz, dotazy, vysvetli, obrazek };
 
 struct tZadani {
   tRezim rezim = tRezim::okno;
-  tObdelnik obdelnik;                     // --query X1 X2 Y1 Y2
+  tObdelnik obdelnik;                     // --query or --explain X1 X2 Y1 Y2
+  bool sObdelnikem = false;               // --picture: with --query's rectangle
+  QString obrazek;                        // --picture OUT
   QByteArray obdelniky;                   // --queries RECTS; "-": standard input
   bool jenPocet = false;                  // --count
   bool overit = false;                    // --check

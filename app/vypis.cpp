@@ -1,6 +1,6 @@
 #include "vypis.h"
 
-#include "uHlaseni.h"
+#include "uPrikazy.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

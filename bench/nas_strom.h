@@ -91,5 +91,5 @@ struct tNasStromVektor {
 struct tNasStromJednoVlakno : tNasStrom {
   static constexpr const char* jmeno = "t2Strom_1thread";
   explicit tNasStromJednoVlakno(tVstup& vstup)
-      : tNasStrom(vstup, t2Stavba{.vlakna = 1, .prubeh = {}}) {}
+      : tNasStrom(vstup, t2Stavba{.vlakna = 1, .prubeh = nullptr}) {}
 };

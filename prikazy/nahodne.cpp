@@ -2,34 +2,16 @@
 
 #include <algorithm>
 
-namespace {
-// Runs `telo(od, po)` over 0..pocet in pieces of `krok`, telling `hlaseni` after each piece how
-// far the work has got, `predtim` units having been done before this pass and `celkem` in all.
-// The loop inside a piece is the plain loop it was without reports.
-template <class Telo>
-void PoKusech(std::int64_t pocet, std::int64_t krok, const tHlaseniNahodnych& hlaseni,
-              std::int64_t predtim, std::int64_t celkem, Telo&& telo) {
-  krok = std::max<std::int64_t>(1, krok);
-  for (std::int64_t od = 0; od < pocet;) {
-    const std::int64_t po = pocet - od > krok ? od + krok : pocet;
-    telo(od, po);
-    od = po;
-    if (hlaseni) hlaseni(predtim + od, celkem);
-  }
-}
-} // namespace
-
 std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda,
-                              std::optional<tPoradi> poradi, const tHlaseniNahodnych& hlaseni,
-                              std::int64_t krok) {
+                              std::optional<tPoradi> poradi, tHlaseni& hlaseni) {
   constexpr std::int32_t strana = stranaNahodnych;
   const std::int64_t n = std::max(pocet, 0);
   std::vector<tBod> body;
   body.reserve(static_cast<std::size_t>(n));
   std::uniform_int_distribution<std::int32_t> souradnice(0, strana - 1);
   // Drawing, then counting for the order: the reports run over both passes.
-  const std::int64_t celkem = poradi ? 2 * n : n;
-  PoKusech(n, krok, hlaseni, 0, celkem, [&](std::int64_t od, std::int64_t po) {
+  tOdpocet odpocet(hlaseni, poradi ? 2 * n : n);
+  odpocet.PoKrocich(n, [&](std::int64_t od, std::int64_t po) {
     for (std::int64_t i = od; i < po; ++i) {
       const std::int32_t x = souradnice(nahoda); // x first, then y
       const std::int32_t y = souradnice(nahoda);
@@ -43,7 +25,7 @@ std::vector<tBod> NahodneBody(std::int32_t pocet, std::mt19937& nahoda,
   // choosing the row: counting the points of each cell and writing them out cell by cell gives
   // what sorting them would, in one pass instead of n log n comparisons.
   std::vector<std::int32_t> vBunce(strana * strana);
-  PoKusech(n, krok, hlaseni, n, celkem, [&](std::int64_t od, std::int64_t po) {
+  odpocet.PoKrocich(n, [&](std::int64_t od, std::int64_t po) {
     for (std::int64_t i = od; i < po; ++i) {
       const tBod b = body[static_cast<std::size_t>(i)];
       ++vBunce[podleXY ? b.x * strana + b.y : b.y * strana + b.x];

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <new>
 #include <string>
@@ -36,6 +37,10 @@ struct tZdrojePameti {
 std::uint64_t DostupnaPamet(const tZdrojePameti& zdroje);
 // The same for this process on this system, with its own resource limits.
 std::uint64_t DostupnaPamet();
+
+// A memory budget: where a command, or a copy in the window, learns how many bytes it may still
+// allocate, read afresh at every command (DostupnaPamet by default, a small figure in tests).
+using tRozpocet = std::function<std::uint64_t()>;
 
 // Throws std::bad_alloc when `potreba` exceeds `rozpocet`.
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);

@@ -42,15 +42,7 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom) {
 
 void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni) {
   OverPamet(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()), rozpocet);
-  std::function<bool(std::int64_t, std::int64_t)> prubeh;
-  if (hlaseni != nullptr)
-    prubeh = [hlaseni](std::int64_t hotovo, std::int64_t celkem) {
-      return hlaseni->Pokracuj(hotovo, celkem);
-    };
-  // The sort's parts are a few times larger than the command's other loops' steps: a part
-  // sorted at once takes about as long as such a loop between two reports.
-  const std::int64_t krok = hlaseni != nullptr ? 16 * hlaseni->Krok() : 0;
-  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, prubeh, krok).Bajty(), rozpocet);
+  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, hlaseni).Bajty(), rozpocet);
 }
 
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
@@ -70,23 +62,28 @@ void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi, tHlaseni&
   const auto Pred = [p = *poradi](tBod a, tBod b) { return Porovnej(a, b, p) < 0; };
   // Blocks sorted one at a time, then merged pairwise, level by level, between two buffers: no
   // step takes longer than one merge of two halves, a tenth of a second at 30 million points.
+  // Every point is counted once as its block is sorted and once at every level of merges.
   const std::size_t n = body.size();
   const auto blok = static_cast<std::size_t>(std::max<std::int64_t>(hlaseni.Krok(), 2));
-  const std::int64_t kroku = static_cast<std::int64_t>(n);
+  std::int64_t urovni = 0;
+  for (std::size_t sirka = blok; sirka < n; sirka *= 2) ++urovni;
+  tOdpocet odpocet(hlaseni, static_cast<std::int64_t>(n) * (1 + urovni));
   for (std::size_t od = 0; od < n; od += blok) {
+    const std::size_t po = std::min(n, od + blok);
     std::sort(body.begin() + static_cast<std::ptrdiff_t>(od),
-              body.begin() + static_cast<std::ptrdiff_t>(std::min(n, od + blok)), Pred);
-    hlaseni.Hlas(static_cast<std::int64_t>(od), kroku);
+              body.begin() + static_cast<std::ptrdiff_t>(po), Pred);
+    odpocet.Pridej(static_cast<std::int64_t>(po - od));
   }
   if (n <= blok) return;
   std::vector<tBod> druhy(n);
   for (std::size_t sirka = blok; sirka < n; sirka *= 2) {
     for (std::size_t od = 0; od < n; od += 2 * sirka) {
+      const std::size_t po = std::min(n, od + 2 * sirka);
       const auto a = body.begin() + static_cast<std::ptrdiff_t>(od);
       const auto b = body.begin() + static_cast<std::ptrdiff_t>(std::min(n, od + sirka));
-      const auto c = body.begin() + static_cast<std::ptrdiff_t>(std::min(n, od + 2 * sirka));
+      const auto c = body.begin() + static_cast<std::ptrdiff_t>(po);
       std::merge(a, b, b, c, druhy.begin() + static_cast<std::ptrdiff_t>(od), Pred);
-      hlaseni.Hlas(static_cast<std::int64_t>(od), kroku);
+      odpocet.Pridej(static_cast<std::int64_t>(po - od));
     }
     body.swap(druhy);
   }
@@ -97,7 +94,7 @@ tPrikazy::tPrikazy() : rozpocet([] { return DostupnaPamet(); }) {}
 tPrikazy::~tPrikazy() = default;
 
 void tPrikazy::NastavRozpocet(tRozpocet novy) {
-  rozpocet = std::move(novy);
+  rozpocet = novy ? std::move(novy) : tRozpocet([] { return DostupnaPamet(); });
 }
 
 void tPrikazy::Vytvor() {
@@ -144,10 +141,7 @@ std::vector<tBod> tPrikazy::NahodneBody(std::int32_t pocet, std::uint32_t seme, 
     // alike), so it is not run.
     hlaseni.Etapa("Losuji náhodné body…");
     std::mt19937 nahoda(seme);
-    body = ::NahodneBody(
-        pocet, nahoda, poradi,
-        [&hlaseni](std::int64_t hotovo, std::int64_t celkem) { hlaseni.Hlas(hotovo, celkem); },
-        hlaseni.Krok());
+    body = ::NahodneBody(pocet, nahoda, poradi, hlaseni);
     hlaseni.Etapa("Ukládám body do seznamu…");
     nove = NovySeznam(body, hlaseni);
   });
@@ -169,7 +163,7 @@ std::vector<tBod> tPrikazy::Serad(tHlaseni& hlaseni) {
   hlaseni.Vyckej([&] {
     hlaseni.Etapa("Řadím zadané body…");
     if (poradi) {
-      puvodni.emplace(*seznamBodu, &hlaseni);
+      puvodni.emplace(*seznamBodu, hlaseni);
       if (!seznamBodu->JePrazdny()) seznamBodu->Serad(*poradi); // "neřadit": the order stays
     }
     hlaseni.Etapa("Zobrazuji zadané body…");
@@ -193,12 +187,8 @@ void tPrikazy::Postav(tHlaseni& hlaseni) {
     const std::uint64_t mame = rozpocet();
     OverPamet(poradiBajty, mame);
     OverStrom(*seznamBodu, mame - poradiBajty, &hlaseni);
-    puvodni.emplace(*seznamBodu, &hlaseni);
-    t2Stavba stavba;
-    stavba.prubeh = [&hlaseni](std::int64_t hotovo, std::int64_t celkem) {
-      return hlaseni.Pokracuj(hotovo, celkem);
-    };
-    novy = std::make_unique<t2Strom>(*seznamBodu, stavba);
+    puvodni.emplace(*seznamBodu, hlaseni);
+    novy = std::make_unique<t2Strom>(*seznamBodu, t2Stavba{.vlakna = 0, .prubeh = &hlaseni});
   });
   hlaseni.Hlas(1, 1); // the last chance to stop, before the new tree replaces the old
   puvodni->Potvrd();
@@ -354,10 +344,9 @@ std::uint64_t tPoradiPrvku::Bajty(std::int64_t pocet) {
   return pocet > 0 ? static_cast<std::uint64_t>(pocet) * sizeof(tPrvek*) : 0;
 }
 
-tPoradiPrvku::tPoradiPrvku(tSeznam& seznam_, tHlaseni* hlaseni) : seznam(seznam_) {
+tPoradiPrvku::tPoradiPrvku(tSeznam& seznam_, tHlaseni& hlaseni) : seznam(seznam_) {
   prvky.reserve(static_cast<std::size_t>(seznam.DejPocet()));
-  tHlaseni tiche;
-  tOdpocet odpocet(hlaseni != nullptr ? *hlaseni : tiche, seznam.DejPocet());
+  tOdpocet odpocet(hlaseni, seznam.DejPocet());
   for (auto it = seznam.begin(); it != seznam.end(); ++it) {
     prvky.push_back(seznam.Prvek(it));
     odpocet.Krok();

@@ -22,6 +22,7 @@
 #include "u2Strom.h"
 #include "uHlaseni.h"
 #include "uObdelnik.h"
+#include "uPamet.h"
 #include "uSeznam.h"
 
 #include <cstdint>
@@ -35,15 +36,13 @@
 
 class tPrikazy {
 public:
-  // Where the commands learn how many bytes they may still allocate; by default the system's
-  // available memory (uPamet.h), read at every command.
-  using tRozpocet = std::function<std::uint64_t()>;
-
   tPrikazy();
   ~tPrikazy();
   tPrikazy(const tPrikazy&) = delete;
   tPrikazy& operator=(const tPrikazy&) = delete;
 
+  // Where the commands learn how many bytes they may still allocate; by default (and when `novy`
+  // is empty) the system's available memory, read at every command.
   void NastavRozpocet(tRozpocet novy);
   std::uint64_t Rozpocet() const { return rozpocet(); }
 
@@ -66,36 +65,38 @@ public:
 
   // --- The commands
   // "Pridej Bod": appends `bod` to the entered points. Returns their display.
-  std::vector<tBod> PridejBod(tBod bod, tHlaseni& hlaseni);
+  std::vector<tBod> PridejBod(tBod bod, tHlaseni& hlaseni = tHlaseni::Tiche());
   // "Přidej náhodné": the entered points become `pocet` random points (x and y in 0..99) drawn
   // from `seme`, in the chosen order. Returns their display.
-  std::vector<tBod> NahodneBody(std::int32_t pocet, std::uint32_t seme, tHlaseni& hlaseni);
+  std::vector<tBod> NahodneBody(std::int32_t pocet, std::uint32_t seme,
+                                tHlaseni& hlaseni = tHlaseni::Tiche());
   // "seřaď": sorts the entered points in the chosen order. Returns their display.
-  std::vector<tBod> Serad(tHlaseni& hlaseni);
+  std::vector<tBod> Serad(tHlaseni& hlaseni = tHlaseni::Tiche());
   // "Vytvoř strom": a new tree over the entered points (which it sorts by (x, y)).
-  void Postav(tHlaseni& hlaseni);
+  void Postav(tHlaseni& hlaseni = tHlaseni::Tiche());
   // "Hledej": asks the tree for `r` and sorts what it found in the chosen order. Throws
   // std::invalid_argument for an inverted rectangle and std::logic_error before any tree.
   struct tOdpoved {
     std::vector<tBod> zadane;   // the entered points' display, shown again
     std::vector<tBod> nalezene; // the found points' display
   };
-  tOdpoved Hledej(tObdelnik r, tHlaseni& hlaseni);
+  tOdpoved Hledej(tObdelnik r, tHlaseni& hlaseni = tHlaseni::Tiche());
   // The entered points become `body`, in that order (opening a file). Returns their display.
-  std::vector<tBod> Nahrad(std::vector<tBod> body, tHlaseni& hlaseni);
+  std::vector<tBod> Nahrad(std::vector<tBod> body, tHlaseni& hlaseni = tHlaseni::Tiche());
   // `body` appended to the entered points (pasting). Returns their display.
-  std::vector<tBod> Pripoj(std::vector<tBod> body, tHlaseni& hlaseni);
+  std::vector<tBod> Pripoj(std::vector<tBod> body, tHlaseni& hlaseni = tHlaseni::Tiche());
   // Opening a point file, and pasting a text whose origin `zdroj` names it in its errors.
-  std::vector<tBod> Otevri(const std::string& cesta, tHlaseni& hlaseni);
-  std::vector<tBod> Vloz(std::string_view text, const std::string& zdroj, tHlaseni& hlaseni);
+  std::vector<tBod> Otevri(const std::string& cesta, tHlaseni& hlaseni = tHlaseni::Tiche());
+  std::vector<tBod> Vloz(std::string_view text, const std::string& zdroj,
+                         tHlaseni& hlaseni = tHlaseni::Tiche());
   // Saving the entered points in list order, and the found points in the order found. The
   // latter throws std::invalid_argument before any query.
-  void UlozBody(const std::string& cesta, tHlaseni& hlaseni) const;
-  void UlozNalezene(const std::string& cesta, tHlaseni& hlaseni) const;
+  void UlozBody(const std::string& cesta, tHlaseni& hlaseni = tHlaseni::Tiche()) const;
+  void UlozNalezene(const std::string& cesta, tHlaseni& hlaseni = tHlaseni::Tiche()) const;
   // Releases what the last command replaced (the old tree, the old list) through the hook's
   // `Vyckej`, so that a window does not stop while tens of millions of elements go. Called once
   // everyone who read the old tree has been told of the new one.
-  void Uklid(tHlaseni& hlaseni);
+  void Uklid(tHlaseni& hlaseni = tHlaseni::Tiche());
 
   // The query's pipeline, shared by "Hledej" and the command line: the tree's answer for `r`
   // (not inverted) sorted in the chosen order, in `kam` (emptied first, its storage kept). Needs a
@@ -120,7 +121,7 @@ private:
 std::uint64_t OdhadOdpovedi(const t2Strom& strom);
 // Throws std::bad_alloc unless a tree over `seznam` fits in `rozpocet` bytes: first the scratch
 // memory that the estimate itself may take, then the tree's estimate. With `hlaseni`, the
-// estimate's sort reports to it, and a stop throws t2Zruseno.
+// estimate's sort reports to it, and a stop throws tZruseno.
 void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni = nullptr);
 // `body` sorted in the order `poradi` ((x, y) or (y, x)); none leaves them as they are.
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi);
@@ -131,3 +132,37 @@ void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi, tHlaseni&
 tOdhadPameti OdhadRazeniBodu(std::int64_t pocet);
 // The display of `pocet` points: a snapshot of them.
 tOdhadPameti OdhadZobrazeni(std::int64_t pocet);
+
+// The user's message for the exception being handled: called inside a catch block, it tells
+// what ended a command ("Out of memory" for std::bad_alloc, an exception's own text otherwise).
+std::string ZpravaChyby() noexcept;
+
+// The points of `seznam` in list order, reporting every `Krok` of them. The list's cursor is not
+// moved.
+std::vector<tBod> Snimek(const tSeznam& seznam, tHlaseni& hlaseni = tHlaseni::Tiche());
+
+// The element order of a list, kept to put it back: a command that sorts the entered points in
+// place (the tree's build, "seřaď") and then stops re-links them as they were. Holds one pointer
+// an element; never copies, allocates or releases an element.
+class tPoradiPrvku {
+public:
+  // Bytes the order of `pocet` elements takes, for a command's memory check.
+  static std::uint64_t Bajty(std::int64_t pocet);
+
+  // Throws std::bad_alloc, the list untouched, when the order does not fit; reports to `hlaseni`
+  // every `Krok` elements (and so may throw tZruseno, the list untouched).
+  explicit tPoradiPrvku(tSeznam& seznam, tHlaseni& hlaseni = tHlaseni::Tiche());
+  // Re-links the elements in the order they had, unless `Potvrd` was called; the list's cursor
+  // ends on the last element. The list must hold the same elements, in any order or linking.
+  ~tPoradiPrvku();
+  tPoradiPrvku(const tPoradiPrvku&) = delete;
+  tPoradiPrvku& operator=(const tPoradiPrvku&) = delete;
+
+  // The list's new order stays.
+  void Potvrd() noexcept { potvrzeno = true; }
+
+private:
+  tSeznam& seznam;
+  std::vector<tPrvek*> prvky;
+  bool potvrzeno = false;
+};

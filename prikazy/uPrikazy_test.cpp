@@ -2,6 +2,7 @@
 // from, and every command stopped at each of its reports leaves the state as it was.
 #include "uPrikazy.h"
 
+#include "hlaseni.h"
 #include "uSoubor.h"
 
 #include <gtest/gtest.h>
@@ -20,16 +21,9 @@
 #include <unistd.h>
 
 namespace {
-// Stops the command at its `kdy`-th report (never for 0) and counts the reports.
-class tZastavPri : public tHlaseni {
-public:
-  explicit tZastavPri(int kdy_) : kdy(kdy_) {}
-  bool Pokracuj(std::int64_t, std::int64_t) override { return ++hlaseni != kdy; }
-  std::int64_t Krok() const override { return 3; }
-  int hlaseni = 0;
-
-private:
-  int kdy;
+// Stops the command at its `kdy`-th report (never for 0) and counts the reports, in steps of 3.
+struct tZastavPri : testy::tZastavPri {
+  explicit tZastavPri(int kdy) : testy::tZastavPri(kdy, 3) {}
 };
 
 std::vector<tBod> Vse(const tSeznam& s) {
@@ -136,7 +130,13 @@ TEST(Prikazy, ObracenyObdelnikOdmitnut) {
   p.Postav(h);
   for (const tObdelnik r : {tObdelnik{2, 1, 0, 5}, tObdelnik{0, 5, 2, 1}}) {
     EXPECT_TRUE(r.JeObraceny());
-    EXPECT_THROW(p.Hledej(r, h), std::invalid_argument);
+    try {
+      p.Hledej(r, h);
+      ADD_FAILURE() << "searched";
+    } catch (const std::invalid_argument& chyba) {
+      // The one wording, the window's message box's.
+      EXPECT_EQ(chyba.what(), ZpravaObraceneho());
+    }
   }
   EXPECT_EQ(p.Nalezene(), nullptr);
 }
@@ -193,7 +193,6 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       try {
         prikaz(p, zastav);
       } catch (const tZruseno&) {
-      } catch (const t2Zruseno&) {
       }
       if (zastav.hlaseni < kdy) break; // ran to its end: every report has been stopped at
       EXPECT_EQ(Stav(p), pred) << "stopped at report " << kdy;

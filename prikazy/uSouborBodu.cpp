@@ -105,6 +105,11 @@ std::string DuvodChyby(int cislo) {
       {ENAMETOOLONG, "jméno je příliš dlouhé"},
       {ELOOP, "příliš mnoho symbolických odkazů"},
       {EIO, "chyba vstupu nebo výstupu zařízení"},
+      {EAGAIN, "vstup zatím nemá data (je neblokující)"},
+      {EBADF, "popisovač souboru není otevřený"},
+      {ENXIO, "zařízení neexistuje"},
+      {ENODEV, "zařízení neexistuje"},
+      {EINVAL, "neplatný argument"},
   };
   for (const tDuvod& d : duvody)
     if (d.cislo == cislo) return d.text;

@@ -30,7 +30,8 @@ std::uint64_t OdhadOtevreni(std::uint64_t bajty);
 // The points of the file at `cesta` (UTF-8). Throws std::bad_alloc (before reading) when they
 // might not fit in `rozpocet` bytes, and std::invalid_argument whose message names the file and,
 // for a text that is not a point file, the line and its text. Reports while it reads and parses.
-std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, tHlaseni& hlaseni);
+std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet,
+                              tHlaseni& hlaseni = tHlaseni::Tiche());
 
 // The points of a text that came from elsewhere (the clipboard): as NactiSoubor, with `zdroj`
 // naming where the text came from in the message.

@@ -9,7 +9,7 @@
 
 #include "hlavniOkno.h"
 #include "pole.h"
-#include "prubehDotazu.h"
+#include "uObdelnik.h"
 #include "test.h"
 #include "uSeznam.h"
 
@@ -224,7 +224,7 @@ public:
     Meze(x1, x2, y1, y2);
     Klikni("Button8");
   }
-  void Hledej(tDotaz d) { Hledej(d.x1, d.x2, d.y1, d.y2); }
+  void Hledej(tObdelnik d) { Hledej(d.x1, d.x2, d.y1, d.y2); }
 
   QStringList Memo(const char* jmeno) const {
     QAbstractItemModel* model = Prvek<QListView>(jmeno)->model();

@@ -41,7 +41,7 @@ std::string Tvar(const tUzel* n) {
          ">";
 }
 
-struct tDotaz {
+struct tDotazIntervalu {
   std::int32_t a;
   std::int32_t b;
   std::vector<tBod> ocekavane;
@@ -57,7 +57,7 @@ struct tPripadTvaru {
   std::vector<tBod> body;
   std::string tvar;
   std::vector<tNalez> nalezy;
-  std::vector<tDotaz> dotazy;
+  std::vector<tDotazIntervalu> dotazy;
 };
 
 void PrintTo(const tPripadTvaru& p, std::ostream* os) {
@@ -86,7 +86,7 @@ TEST_P(TvarStromu, TvarNalezyAIntervaly) {
       EXPECT_EQ(e->bod, *n.ocekavany);
     }
   }
-  for (const tDotaz& d : p.dotazy) {
+  for (const tDotazIntervalu& d : p.dotazy) {
     SCOPED_TRACE("Interval(" + std::to_string(d.a) + ", " + std::to_string(d.b) + ")");
     auto r = strom.Interval(d.a, d.b);
     ASSERT_NE(r, nullptr);

@@ -2,10 +2,6 @@
 // the estimates in u2StromOdhad.cpp.
 #include "u2Strom.h"
 
-const char* t2Zruseno::what() const noexcept {
-  return "Stavba stromu byla zrušena";
-}
-
 std::int64_t t2Strom::DejPocet() const {
   return koren != nullptr ? koren->strom->DejSeznam().DejPocet() : 0;
 }

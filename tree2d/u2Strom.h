@@ -43,13 +43,12 @@
 
 #include "uArena.h"
 #include "uFronta.h"
+#include "uHlaseni.h"
 #include "uSeznam.h"
 #include "uStrom.h"
 #include "uTvar.h"
 
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -111,15 +110,10 @@ struct t2Stavba {
   // 0: ROZSAH_VLAKNA when set, otherwise as many as the machine has, but one for every 50 000
   // points at most (see PocetVlaken, uPrace.h).
   unsigned vlakna = 0;
-  // Called on the thread that started the build, now and then (at least every few tens of
-  // milliseconds of work on a large build), with the work done and the whole work in any
-  // unit; returning false stops the build, which then throws t2Zruseno, nothing leaked.
-  std::function<bool(std::int64_t hotovo, std::int64_t celkem)> prubeh;
-};
-
-// A build stopped by its `prubeh`: everything built so far has been released.
-struct t2Zruseno : std::exception {
-  const char* what() const noexcept override;
+  // Told on the thread that started the build how far it has got, in points placed, every
+  // `Krok()` of them as the pieces of the work end, and at the start and end of every step. A
+  // stop throws tZruseno out of the build, nothing leaked; none (null): no reports.
+  tHlaseni* prubeh = nullptr;
 };
 
 // Where the nodes of a tree stand: each level's nodes side by side, in the order of the level
@@ -191,10 +185,10 @@ public:
   // points, distinct y and span of y, which come from one walk over the points in (x, y) order:
   // the list itself when it is in that order, otherwise a sorted copy of the points' keys. The
   // scratch memory this takes is at most `PomocnaPametOdhadu` bytes. `vlakna` as
-  // t2Stavba::vlakna. `prubeh`, if given, is asked as t2Stavba::prubeh is while the keys are
-  // copied and sorted (a second or more at tens of millions of points): every `krok` keys copied,
-  // after every pass over a part of them and every part of up to `krok` keys sorted. Returning
-  // false throws t2Zruseno, the list untouched, the copy released.
+  // t2Stavba::vlakna. `hlaseni`, if given, is told how far the copy and sort of the keys has got
+  // (a second or more at tens of millions of points): every `Krok()` keys copied, and as the
+  // passes over parts of them and the parts sorted at once (16 steps of keys at most) add up. A
+  // stop throws tZruseno, the list untouched, the copy released.
   // What the tree holds, as the estimate counts it: exact for nodes and list elements, an upper
   // bound for the secondary trees' nodes.
   struct tObsah {
@@ -203,8 +197,7 @@ public:
     std::int64_t uzluY = 0; // nodes of all the secondary trees, at most
   };
   static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr,
-                            const std::function<bool(std::int64_t, std::int64_t)>& prubeh = {},
-                            std::int64_t krok = std::int64_t{1} << 20);
+                            tHlaseni* hlaseni = nullptr);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -123,8 +123,7 @@ std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
 }
 
 tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_,
-                            const std::function<bool(std::int64_t, std::int64_t)>& prubeh,
-                            std::int64_t krok) {
+                            tHlaseni* hlaseni) {
   tObsah obsah;
   struct tVydej {
     tObsah& obsah;
@@ -144,43 +143,36 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   odhad.Halda(256, 3);
   odhad.Predem(tSeznam::OdhadRazeni(n).Bajty() + odhad.Bajty());
 
+  // The distinct y of a list whose y span too far for a bitmap take a sort of their own, reported
+  // as the keys' sort is, so that a stop does not wait for it; without a hook, the plain count.
+  std::optional<std::int64_t> ruznychY =
+      hlaseni == nullptr ? tStrom::RuznychY(seznam) : tStrom::RuznychYBezRazeni(seznam);
   // The work, for the report: for each sort the copies, then about log2 n passes over the keys.
+  // The sort's parts are a few steps large: a part sorted at once takes about as long as another
+  // loop between two reports.
   const std::int64_t razeni = n + n * std::bit_width(static_cast<std::uint64_t>(n));
-  std::int64_t celkem = razeni;
-  std::int64_t hotovo = 0;
-  std::int64_t hlaseno = 0;
-  krok = std::max<std::int64_t>(krok, 1);
-  const auto Hlas = [&](std::int64_t prace) {
-    hotovo += prace;
-    if (hotovo - hlaseno < krok) return;
-    hlaseno = hotovo;
-    if (!prubeh(std::min(hotovo, celkem), celkem)) throw t2Zruseno();
-  };
+  tHlaseni& komu = hlaseni != nullptr ? *hlaseni : tHlaseni::Tiche();
+  tOdpocet odpocet(komu, ruznychY ? razeni : 2 * razeni);
+  const std::int64_t krok = 16 * std::max<std::int64_t>(komu.Krok(), 1);
+  const auto Hlas = [&odpocet](std::int64_t prace) { odpocet.Pridej(prace); };
   // The keys of the points in `poradi`, sorted by the reporting sort.
   const auto SerazeneKlice = [&](tPoradi poradi) {
     std::vector<std::uint64_t> klice;
     klice.reserve(static_cast<std::size_t>(n));
     for (const tBod bod : seznam) {
       klice.push_back(KlicPoradi(bod, poradi));
-      Hlas(1);
+      odpocet.Krok();
     }
     SeradKlice(klice.data(), klice.data() + klice.size(), krok,
                2 * std::bit_width(static_cast<std::uint64_t>(n)), Hlas);
     return klice;
   };
-
-  std::int64_t ruznychY = 0;
-  if (!prubeh) {
-    ruznychY = tStrom::RuznychY(seznam);
-  } else if (const std::optional<std::int64_t> bezRazeni = tStrom::RuznychYBezRazeni(seznam)) {
-    ruznychY = *bezRazeni;
-  } else {
-    // The distinct y of a list whose y span too far for a bitmap: a sort of its own, reported as
-    // the keys' sort is, so that a stop does not wait for it. Its keys go before the next are made.
-    celkem += razeni;
+  if (!ruznychY) {
+    // Its keys go before the next are made.
     const std::vector<std::uint64_t> klice = SerazeneKlice(podleY);
+    ruznychY = 0;
     for (std::size_t i = 0; i < klice.size(); ++i)
-      ruznychY += i == 0 || (klice[i] >> 32) != (klice[i - 1] >> 32);
+      *ruznychY += i == 0 || (klice[i] >> 32) != (klice[i - 1] >> 32);
   }
   tListy behy;
   const auto pred = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
@@ -188,7 +180,7 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
     for (const tBod bod : seznam) behy.Bod(bod);
   } else {
     std::vector<std::uint64_t> klice;
-    if (!prubeh) {
+    if (hlaseni == nullptr) {
       klice.reserve(static_cast<std::size_t>(n));
       for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
       std::sort(klice.begin(), klice.end());
@@ -234,7 +226,7 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
       if (!dvojice && tvar.Neseny(j)) continue;
       const tBlok& b = dalsi[i];
       const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
-      ruznych[i] = std::min({b.ruznych, rozpeti, ruznychY});
+      ruznych[i] = std::min({b.ruznych, rozpeti, *ruznychY});
       Uzel(odhad, obsah, b.bodu, ruznych[i]);
     }
     fronty(dalsi, ruznych);

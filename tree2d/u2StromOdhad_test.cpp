@@ -4,6 +4,7 @@
 // order or sorts a copy of its keys. And the estimate's count of nodes and list elements against
 // those of the real tree.
 #include "body.h"
+#include "hlaseni.h"
 #include "mereni.h"
 #include "orakulum.h"
 #include "u2Strom.h"
@@ -126,8 +127,8 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
   const std::int64_t pomocna = testy::Spicka([&] { odhad = t2Strom::Odhad(seznam, 1).Bajty(); });
   EXPECT_EQ(odhad, zeSerazeneho);
   // Asked to report, the estimate sorts the keys in parts of its own: the same estimate.
-  const auto Dal = [](std::int64_t, std::int64_t) { return true; };
-  EXPECT_EQ(t2Strom::Odhad(seznam, 1, nullptr, Dal, 64).Bajty(), zeSerazeneho) << "reporting";
+  testy::tHlaseniFunkci dal([](std::int64_t, std::int64_t) { return true; }, 4);
+  EXPECT_EQ(t2Strom::Odhad(seznam, 1, nullptr, &dal).Bajty(), zeSerazeneho) << "reporting";
   // The scratch the estimate says it takes, and the account's own bookkeeping.
   EXPECT_LE(pomocna,
             static_cast<std::int64_t>(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()) + 4 * 4096));
@@ -140,7 +141,7 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
     const tOdhadPameti odhadCtyr = t2Strom::Odhad(kopie, 4);
     std::unique_ptr<t2Strom> ctyr;
     const std::int64_t stavbaCtyr = testy::Spicka(
-        [&] { ctyr = std::make_unique<t2Strom>(kopie, t2Stavba{.vlakna = 4, .prubeh = {}}); });
+        [&] { ctyr = std::make_unique<t2Strom>(kopie, t2Stavba{.vlakna = 4, .prubeh = nullptr}); });
     EXPECT_GE(static_cast<std::int64_t>(odhadCtyr.BajtyPameti()), stavbaCtyr) << "on 4 threads";
     EXPECT_LE(static_cast<double>(odhadCtyr.BajtyPameti()), testy::Nejvyse(stavbaCtyr, 4))
         << "on 4 threads, measured " << stavbaCtyr;
@@ -148,7 +149,7 @@ TEST_P(Odhad, JeNadSpickouStavbyANejvyseOPadesatProcent) {
 
   std::unique_ptr<t2Strom> strom;
   const std::int64_t stavba = testy::Spicka(
-      [&] { strom = std::make_unique<t2Strom>(seznam, t2Stavba{.vlakna = 1, .prubeh = {}}); });
+      [&] { strom = std::make_unique<t2Strom>(seznam, t2Stavba{.vlakna = 1, .prubeh = nullptr}); });
   RecordProperty("odhad", std::to_string(odhad));
   RecordProperty("stavba", std::to_string(stavba));
   EXPECT_GE(static_cast<std::int64_t>(odhad), stavba);
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(, ObsahStromu, ::testing::ValuesIn(MaleTvary()),
 
 // Asked to report, the estimate over unsorted points reports as its sort goes, in growing shares
 // of the whole, and comes to the plain estimate; stopped at any of those reports, it throws
-// t2Zruseno and leaves the list's points in their order. Sorted points are not sorted again.
+// tZruseno and leaves the list's points in their order. Sorted points are not sorted again.
 // Narrow y, whose distinct values a bitmap counts, and y over the whole range, which the estimate
 // sorts as well: both sorts report and stop.
 class OdhadPrubeh : public ::testing::TestWithParam<std::int32_t> {};
@@ -238,11 +239,13 @@ TEST_P(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
   tSeznam s;
   testy::Napln(s, body);
   std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
-  const auto Zapis = [&](std::int64_t hotovo, std::int64_t celkem) {
-    hlaseni.emplace_back(hotovo, celkem);
-    return true;
-  };
-  EXPECT_EQ(t2Strom::Odhad(s, 1, nullptr, Zapis, 1000).Bajty(), t2Strom::Odhad(s, 1).Bajty());
+  testy::tHlaseniFunkci zapis(
+      [&](std::int64_t hotovo, std::int64_t celkem) {
+        hlaseni.emplace_back(hotovo, celkem);
+        return true;
+      },
+      1000);
+  EXPECT_EQ(t2Strom::Odhad(s, 1, nullptr, &zapis).Bajty(), t2Strom::Odhad(s, 1).Bajty());
   ASSERT_GE(hlaseni.size(), 3u);
   for (std::size_t i = 0; i < hlaseni.size(); ++i) {
     EXPECT_LE(hlaseni[i].first, hlaseni[i].second) << "report " << i;
@@ -253,17 +256,21 @@ TEST_P(OdhadPrubeh, ZastavenyOdhadNechaSeznam) {
   for (const std::size_t kdy : {std::size_t{0}, hlaseni.size() / 2, hlaseni.size() - 1}) {
     SCOPED_TRACE("stopped at report " + std::to_string(kdy));
     std::size_t hlaseno = 0;
-    EXPECT_THROW(
-        t2Strom::Odhad(
-            s, 1, nullptr, [&](std::int64_t, std::int64_t) { return hlaseno++ != kdy; }, 1000),
-        t2Zruseno);
+    testy::tHlaseniFunkci zastav([&](std::int64_t, std::int64_t) { return hlaseno++ != kdy; },
+                                 1000);
+    EXPECT_THROW(t2Strom::Odhad(s, 1, nullptr, &zastav), tZruseno);
     EXPECT_EQ(hlaseno, kdy + 1) << "a report after the stop";
     EXPECT_EQ(std::vector<tBod>(s.begin(), s.end()), body);
   }
   const std::unique_ptr<tSeznam> serazene = testy::NovySeznam(testy::SeradXY(body));
-  EXPECT_NO_THROW(t2Strom::Odhad(*serazene, 1, nullptr, [](std::int64_t, std::int64_t) {
-    return false;
-  })) << "a list in (x, y) order has no sort to stop";
+  // A list in (x, y) order has no sort of its keys to stop; y over the whole range still takes
+  // the sort of the distinct y.
+  testy::tHlaseniFunkci vzdyStop([](std::int64_t, std::int64_t) { return false; });
+  if (y == 50) {
+    EXPECT_NO_THROW(t2Strom::Odhad(*serazene, 1, nullptr, &vzdyStop));
+  } else {
+    EXPECT_THROW(t2Strom::Odhad(*serazene, 1, nullptr, &vzdyStop), tZruseno);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rozpeti, OdhadPrubeh, ::testing::Values(50, INT32_MAX),

@@ -10,10 +10,9 @@
 #include "uPrace.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -95,46 +94,18 @@ t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, t2Uzel* misto, tMisto& m
   return uzel;
 }
 
-// The progress of a build as its `prubeh` sees it. The work is counted in points placed: the
-// sort places every point once, the leaves once, and every level of nodes once more. The number
-// of levels is known only once the leaves are (one per distinct x), so the whole is reckoned for
-// n distinct x, and the levels there turn out to be share what is left. Reports at the start, at
-// the end and after every step are always made; between them at most one every few
-// milliseconds; without `prubeh`, none.
-class tPrubeh {
-public:
-  tPrubeh(const t2Stavba& stavba, std::int64_t n)
-      : prubeh(stavba.prubeh), celkem(n * (2 + t2Strom::Tvar(n).Urovni())) {}
-
-  // A report of `hotovo` when it is time for one, or `vzdy`; false: the build is to stop.
-  bool Hlas(std::int64_t hotovo, bool vzdy) {
-    if (!prubeh) return true;
-    const auto ted = std::chrono::steady_clock::now();
-    if (!vzdy && ted - naposledy < std::chrono::milliseconds(5)) return true;
-    naposledy = ted;
-    ohlaseno = std::max(ohlaseno, std::min(hotovo, celkem));
-    return prubeh(ohlaseno, celkem);
-  }
-  // The same, throwing t2Zruseno when the build is to stop.
-  void Ohlas(std::int64_t hotovo, bool vzdy = false) {
-    if (!Hlas(hotovo, vzdy)) throw t2Zruseno();
-  }
-
-  bool Sleduje() const { return static_cast<bool>(prubeh); }
-  std::int64_t Celkem() const { return celkem; }
-
-private:
-  const std::function<bool(std::int64_t, std::int64_t)>& prubeh;
-  std::int64_t celkem;
-  std::int64_t ohlaseno = 0;
-  std::chrono::steady_clock::time_point naposledy{};
-};
-
-// One build: its crew, the threads' places, and the progress.
+// One build: its crew, the threads' places, and the progress as its `prubeh` sees it. The work
+// is counted in points placed: the sort places every point once, the leaves once, and every level
+// of nodes once more. The number of levels is known only once the leaves are (one per distinct
+// x), so the whole is reckoned for n distinct x, and the levels that there turn out to be share
+// what is left. Reports at the start, at the end and after every step are always made; between
+// them, one every `Krok()` points as the pieces end. Without `prubeh`, the plain hook.
 class tStavba {
 public:
   tStavba(const t2Stavba& stavba, std::int64_t n)
-      : prubeh(stavba, n), posadka(PocetVlaken(stavba.vlakna, n)), mista(posadka.Mist()) {}
+      : odpocet(stavba.prubeh != nullptr ? *stavba.prubeh : tHlaseni::Tiche(),
+                n * (2 + t2Strom::Tvar(n).Urovni())),
+        posadka(PocetVlaken(stavba.vlakna, n)), mista(posadka.Mist()) {}
 
   // Calls prace(i, misto) for every i in [0, pocet) on the build's threads; the progress
   // reported meanwhile counts the finished calls as shares of `vaha`, this step's part of the
@@ -142,23 +113,29 @@ public:
   template <class Prace>
   void Rozdel(std::size_t pocet, std::int64_t vaha, Prace&& prace, bool doKonce = false) {
     const std::size_t davka = std::max<std::size_t>(1, pocet / (std::size_t{posadka.Mist()} * 8));
-    std::atomic<std::size_t> hotovych{0};
     auto kus = [&](std::size_t od, std::size_t po, unsigned misto) {
       for (std::size_t i = od; i < po; ++i) prace(i, mista[misto]);
-      if (prubeh.Sleduje()) hotovych.fetch_add(po - od, std::memory_order_relaxed);
     };
-    auto hlas = [&] {
-      const auto h = static_cast<std::int64_t>(hotovych.load(std::memory_order_relaxed));
-      return prubeh.Hlas(
-          hotovo + vaha * h / static_cast<std::int64_t>(std::max<std::size_t>(pocet, 1)), false);
-    };
-    if (!posadka.Rozdel(pocet, davka, kus, hlas, doKonce)) throw t2Zruseno();
-    hotovo += vaha;
-    prubeh.Ohlas(hotovo, true);
+    Kusy(pocet, davka, vaha, kus, doKonce);
   }
 
-  tPrubeh prubeh;
-  std::int64_t hotovo = 0;
+  // Runs kus(od, po, misto) over [0, pocet) in pieces of `davka` on the build's threads, the
+  // pieces' ends counted as shares of `vaha` and reported; then the step's report.
+  template <class Kus>
+  void Kusy(std::size_t pocet, std::size_t davka, std::int64_t vaha, Kus& kus, bool doKonce) {
+    std::int64_t ohlaseno = 0;
+    auto hlas = [&](std::size_t hotovych) {
+      const std::int64_t ted = vaha * static_cast<std::int64_t>(hotovych) /
+                               static_cast<std::int64_t>(std::max<std::size_t>(pocet, 1));
+      odpocet.Pridej(ted - ohlaseno);
+      ohlaseno = ted;
+    };
+    posadka.Rozdel(pocet, davka, kus, hlas, doKonce);
+    odpocet.Pridej(vaha - ohlaseno);
+    odpocet.Ohlas();
+  }
+
+  tOdpocet odpocet;
   tPosadka posadka;
   std::vector<tMisto> mista;
 };
@@ -185,12 +162,12 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   if (seznam.JePrazdny()) return;
   const std::int64_t n = seznam.DejPocet();
   tStavba s(stavba, n);
-  s.prubeh.Ohlas(0, true);
+  s.odpocet.Ohlas();
 
   // The list's sort, its parts on the build's threads; a stop asked for meanwhile waits for the
-  // end of the sort, so that the list is left sorted.
+  // end of the sort, so that the list is left sorted, and comes out after it.
   // The runs of equal x, one leaf each, read off the sort's keys: no walk of the re-linked list.
-  bool serazeno = true;
+  std::exception_ptr stop;
   std::vector<tBehX> behy;
   auto behyZeSerazenych = [&](const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet) {
     for (std::size_t i = 0; i < pocet;) {
@@ -201,21 +178,36 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
       i = j;
     }
   };
+  // The sort's two runs (its parts, then the re-linking) share the sort's part of the whole.
+  std::int64_t vahaRazeni = n;
   seznam.Serad(
       podleX,
       [&](std::size_t pocet, const std::function<void(std::size_t)>& prace) {
+        if (pocet == 0) return;
         const std::size_t davka =
             std::max<std::size_t>(1, pocet / (std::size_t{s.posadka.Mist()} * 4));
         auto kus = [&](std::size_t od, std::size_t po, unsigned) {
           for (std::size_t i = od; i < po; ++i) prace(i);
         };
-        auto hlas = [&] { return s.prubeh.Hlas(0, false); };
-        serazeno = s.posadka.Rozdel(pocet, davka, kus, hlas, true) && serazeno;
+        const std::int64_t vaha = vahaRazeni == n ? n - n / 2 : vahaRazeni;
+        vahaRazeni -= vaha;
+        if (stop) { // the rest of a stopped sort, told to nobody
+          auto nikomu = [](std::size_t) {};
+          s.posadka.Rozdel(pocet, davka, kus, nikomu, true);
+          return;
+        }
+        try {
+          s.Kusy(pocet, davka, vaha, kus, true);
+        } catch (...) {
+          if (!stop) stop = std::current_exception();
+        }
       },
       std::ref(behyZeSerazenych));
-  if (!serazeno) throw t2Zruseno();
-  s.hotovo = n;
-  s.prubeh.Ohlas(s.hotovo, true);
+  if (stop) std::rethrow_exception(stop);
+  if (vahaRazeni > 0) {
+    s.odpocet.Pridej(vahaRazeni);
+    s.odpocet.Ohlas();
+  }
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
 
   // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.
@@ -250,7 +242,7 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   // Level by level: the queue drained in pairs, their parents made on the build's threads and
   // queued in order, an odd last node queued again unchanged (from level 2 on). The levels share
   // what is left of the whole.
-  const std::int64_t naUroven = (s.prubeh.Celkem() - s.hotovo) / tvar.Urovni();
+  const std::int64_t naUroven = (s.odpocet.Celkem() - s.odpocet.Hotovo()) / tvar.Urovni();
   std::vector<tPar> pary;
   for (int j = 1; j <= tvar.Urovni(); ++j) {
     const std::int64_t pod = tvar.Uzlu(j - 1);
@@ -275,7 +267,8 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   std::int32_t klic = 0;
   fronta.Vyjmi(koren, klic);
   for (tMisto& m : s.mista) arena.Pripoj(std::move(m.arena));
-  s.prubeh.Ohlas(s.prubeh.Celkem(), true);
+  s.odpocet.Pridej(s.odpocet.Celkem() - s.odpocet.Hotovo());
+  s.odpocet.Ohlas();
 }
 
 // Everything the tree is made of is in its two arenas, which go in one step each.

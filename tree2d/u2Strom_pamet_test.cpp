@@ -2,6 +2,7 @@
 // and leave the input list and the tree whole. Each test fails every allocation in turn
 // (testAlokator.h), the arenas' chunks among them, and counts what is left alive.
 #include "body.h"
+#include "hlaseni.h"
 #include "orakulum.h"
 #include "testAlokator.h"
 #include "u2Strom.h"
@@ -131,14 +132,14 @@ TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
     for (tBod b : Nahodne(20000, 7)) s.Pridej(b);
     std::vector<std::pair<std::int64_t, std::int64_t>> hlaseni;
     const auto vlakno = std::this_thread::get_id();
-    t2Stavba stavba;
-    stavba.vlakna = vlakna;
-    stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
-      EXPECT_EQ(std::this_thread::get_id(), vlakno) << "reported on another thread";
-      hlaseni.emplace_back(hotovo, celkem);
-      return true;
-    };
-    t2Strom strom(s, stavba);
+    testy::tHlaseniFunkci zapis(
+        [&](std::int64_t hotovo, std::int64_t celkem) {
+          EXPECT_EQ(std::this_thread::get_id(), vlakno) << "reported on another thread";
+          hlaseni.emplace_back(hotovo, celkem);
+          return true;
+        },
+        1000);
+    t2Strom strom(s, t2Stavba{.vlakna = vlakna, .prubeh = &zapis});
     ASSERT_GE(hlaseni.size(), 3u);
     const std::int64_t celkem = hlaseni.front().second;
     EXPECT_GT(celkem, 0);
@@ -156,7 +157,7 @@ TEST(Strom2Prubeh, HotovoRosteAzKCelku) {
 }
 
 // Stopped at the first report that has reached a share of the work: from the first report
-// (before any node is built) to the last (the whole tree built), the build throws t2Zruseno,
+// (before any node is built) to the last (the whole tree built), the build throws tZruseno,
 // makes no report after it, and leaves nothing behind; the input list holds its points.
 TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
   for (unsigned vlakna : {1u, 4u}) {
@@ -167,14 +168,12 @@ TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
       SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at " + std::to_string(podil));
       const long pred = Zivych();
       bool zastaveno = false;
-      t2Stavba stavba;
-      stavba.vlakna = vlakna;
-      stavba.prubeh = [&](std::int64_t hotovo, std::int64_t celkem) {
+      testy::tHlaseniFunkci zastav([&](std::int64_t hotovo, std::int64_t celkem) {
         EXPECT_FALSE(zastaveno) << "a report after the build was stopped";
         zastaveno = static_cast<double>(hotovo) >= podil * static_cast<double>(celkem);
         return !zastaveno;
-      };
-      EXPECT_THROW(t2Strom strom(s, stavba), t2Zruseno);
+      });
+      EXPECT_THROW(t2Strom strom(s, t2Stavba{.vlakna = vlakna, .prubeh = &zastav}), tZruseno);
       EXPECT_TRUE(zastaveno);
       EXPECT_EQ(Zivych(), pred) << "the stopped build left allocations behind";
       EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +57,6 @@ unsigned PocetVlaken(unsigned pozadovano, std::int64_t bodu) {
 }
 
 namespace {
-using namespace std::chrono_literals;
-
 // One run: the pieces are handed out by one atomic counter.
 struct tBeh {
   tBeh(tOdkaz<void(std::size_t, std::size_t, unsigned)> prace_, std::size_t pocet_,
@@ -71,19 +68,27 @@ struct tBeh {
   std::atomic<std::size_t> dalsi{0}; // the first index not yet handed out
   std::atomic<bool> stop{false};
   unsigned bezi = 0;        // under the crew's lock: workers of this run not yet done
+  std::size_t hotovych = 0; // under the crew's lock: the indices of the pieces ended
   std::exception_ptr chyba; // under the crew's lock: the first failure
 
-  void Pracuj(std::mutex& zamek, unsigned misto) {
+  // Takes pieces until none is left or the run stops; each end is told to the calling thread.
+  void Pracuj(std::mutex& zamek, std::condition_variable& konecKusu, unsigned misto) {
     while (!stop.load(std::memory_order_relaxed)) {
       const std::size_t od = dalsi.fetch_add(davka, std::memory_order_relaxed);
       if (od >= pocet) break;
+      const std::size_t po = std::min(pocet, od + davka);
       try {
-        prace(od, std::min(pocet, od + davka), misto);
+        prace(od, po, misto);
       } catch (...) {
         const std::lock_guard<std::mutex> z(zamek);
         if (!chyba) chyba = std::current_exception();
         stop.store(true, std::memory_order_relaxed);
       }
+      {
+        const std::lock_guard<std::mutex> z(zamek);
+        hotovych += po - od;
+      }
+      konecKusu.notify_all();
     }
   }
 };
@@ -92,7 +97,7 @@ struct tBeh {
 struct tPosadka::tStav {
   std::mutex zamek;
   std::condition_variable prace;  // a run started, or the end
-  std::condition_variable hotovo; // the last worker of a run is done
+  std::condition_variable hotovo; // a piece of a run has ended, or its last worker is done
   std::vector<pthread_t> vlakna;
   tBeh* aktualni = nullptr;
   std::uint64_t generace = 0;
@@ -119,7 +124,7 @@ struct tPosadka::tStav {
       videno = generace;
       tBeh& beh = *aktualni;
       z.unlock();
-      beh.Pracuj(zamek, misto);
+      beh.Pracuj(zamek, hotovo, misto);
       z.lock();
       if (--beh.bezi == 0) hotovo.notify_all();
     }
@@ -155,28 +160,27 @@ unsigned tPosadka::Mist() const {
   return std::max<unsigned>(1, static_cast<unsigned>(stav->vlakna.size()));
 }
 
-bool tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
-                      tOdkaz<void(std::size_t, std::size_t, unsigned)> prace, tOdkaz<bool()> hlas,
-                      bool doKonce) {
+void tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
+                      tOdkaz<void(std::size_t, std::size_t, unsigned)> prace,
+                      tOdkaz<void(std::size_t)> hlas, bool doKonce) {
   davka = std::max<std::size_t>(davka, 1);
   if (stav->vlakna.empty()) {
     bool dal = true;
     std::exception_ptr chyba;
     for (std::size_t od = 0; od < pocet; od += davka) {
-      if (dal) {
-        try {
-          dal = hlas();
-        } catch (...) {
-          if (!doKonce) throw;
-          chyba = std::current_exception();
-          dal = false;
-        }
-        if (!dal && !doKonce) return false;
+      const std::size_t po = std::min(pocet, od + davka);
+      prace(od, po, 0);
+      if (!dal) continue;
+      try {
+        hlas(po);
+      } catch (...) {
+        if (!doKonce) throw;
+        chyba = std::current_exception();
+        dal = false;
       }
-      prace(od, std::min(pocet, od + davka), 0);
     }
     if (chyba) std::rethrow_exception(chyba);
-    return dal;
+    return;
   }
   tBeh beh{prace, pocet, davka};
   std::unique_lock<std::mutex> z(stav->zamek);
@@ -186,21 +190,24 @@ bool tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
   z.unlock();
   stav->prace.notify_all();
   z.lock();
+  // Asked at the ends of pieces, not by a clock: a report says what is done, and the hook is
+  // asked as often as the work moves on.
   bool zastaveno = false;
+  std::size_t ohlaseno = 0;
   while (beh.bezi > 0) {
-    stav->hotovo.wait_for(z, 5ms, [&] { return beh.bezi == 0; });
+    stav->hotovo.wait(z, [&] { return beh.bezi == 0 || (!zastaveno && beh.hotovych != ohlaseno); });
     if (beh.bezi == 0 || zastaveno) continue;
+    ohlaseno = beh.hotovych;
     z.unlock();
-    bool dal = false;
     std::exception_ptr chyba;
     try {
-      dal = hlas();
+      hlas(ohlaseno);
     } catch (...) {
       chyba = std::current_exception();
     }
     z.lock();
-    if (chyba && !beh.chyba) beh.chyba = chyba;
-    if (!dal || chyba) {
+    if (chyba) {
+      if (!beh.chyba) beh.chyba = chyba;
       zastaveno = true;
       if (!doKonce) beh.stop.store(true, std::memory_order_relaxed);
     }
@@ -208,5 +215,4 @@ bool tPosadka::Rozdel(std::size_t pocet, std::size_t davka,
   stav->aktualni = nullptr;
   z.unlock();
   if (beh.chyba) std::rethrow_exception(beh.chyba);
-  return !zastaveno;
 }

@@ -9,8 +9,8 @@
 // any memory once the build is over, and the workers never touch the C library's heap (which
 // would give each of them a heap arena of its own, tens of megabytes of address space).
 //
-// On one thread there is no crew: the pieces run in order on the calling thread, with the
-// progress asked before each. The same pieces, in the same order of their results.
+// On one thread there is no crew: the pieces run in order on the calling thread, the progress
+// told after each. The same pieces, in the same order of their results.
 #pragma once
 
 #include <cstddef>
@@ -66,14 +66,14 @@ public:
 
   // Runs `prace(od, po, misto)` over the pieces [k * davka, (k + 1) * davka) of [0, pocet) (the
   // last one shorter), in any order, and returns once every piece that started has ended. The
-  // calling thread calls `hlas()` every few milliseconds meanwhile (before each piece, without a
-  // crew); when `hlas` returns false, no further piece starts and Rozdel returns false, unless
-  // `doKonce`: then every piece still runs, `hlas` is not asked again, and Rozdel returns false
-  // at the end. The first exception a piece or `hlas` throws stops the run the same way (with
-  // `doKonce`, one from `hlas` lets the pieces finish) and is thrown again once it has ended.
-  bool Rozdel(std::size_t pocet, std::size_t davka,
-              tOdkaz<void(std::size_t, std::size_t, unsigned)> prace, tOdkaz<bool()> hlas,
-              bool doKonce = false);
+  // calling thread calls `hlas(hotovych)` as pieces end (after each, without a crew), with the
+  // indices of the pieces ended so far; several ends may come in one call. `hlas` stops the run
+  // by throwing: no further piece starts, and the exception comes out of here once the pieces
+  // under way have ended; with `doKonce`, every piece still runs first and `hlas` is not asked
+  // again. The first exception a piece throws stops the run the same way (without `doKonce`).
+  void Rozdel(std::size_t pocet, std::size_t davka,
+              tOdkaz<void(std::size_t, std::size_t, unsigned)> prace,
+              tOdkaz<void(std::size_t)> hlas, bool doKonce = false);
 
 private:
   struct tStav;

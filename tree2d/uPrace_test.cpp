@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 struct tPripad {
@@ -51,9 +55,59 @@ TEST(Posadka, KazdyKusJednouAMistaSeNeprekryvaji) {
       for (std::size_t i = od; i < po; ++i) ++kolikrat[i];
       obsazeno[misto] = 0;
     };
-    auto hlas = [] { return true; };
-    EXPECT_TRUE(posadka.Rozdel(kolikrat.size(), 3, prace, hlas));
+    std::size_t ohlaseno = 0;
+    auto hlas = [&](std::size_t hotovych) {
+      EXPECT_GT(hotovych, ohlaseno) << "a report of no new piece";
+      EXPECT_LE(hotovych, kolikrat.size());
+      ohlaseno = hotovych;
+    };
+    posadka.Rozdel(kolikrat.size(), 3, prace, hlas);
     for (int k : kolikrat) EXPECT_EQ(k, 1);
   }
+}
+
+// A stop (a throw out of the report) on a crew of any size: without `doKonce` no piece starts
+// after it, with it every piece still runs, and either way the stop comes out once they have
+// ended, the report not asked again. On a crew every piece but the first waits for the report
+// and then takes a while, so that the pieces cannot all end before the stop.
+TEST(Posadka, ZastaveniDoKonceABezNej) {
+  for (unsigned vlakna : {1u, 2u, 7u}) {
+    for (bool doKonce : {false, true}) {
+      SCOPED_TRACE("threads " + std::to_string(vlakna) + (doKonce ? ", to the end" : ""));
+      tPosadka posadka(vlakna);
+      std::atomic<std::size_t> hotovych{0};
+      std::atomic<bool> ohlaseno{false};
+      auto prace = [&](std::size_t od, std::size_t po, unsigned) {
+        if (od > 0 && posadka.Mist() > 1) {
+          while (!ohlaseno) std::this_thread::yield();
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        hotovych += po - od;
+      };
+      int hlaseni = 0;
+      auto hlas = [&](std::size_t) {
+        ++hlaseni;
+        ohlaseno = true;
+        throw std::runtime_error("stop");
+      };
+      EXPECT_THROW(posadka.Rozdel(200, 1, prace, hlas, doKonce), std::runtime_error);
+      EXPECT_EQ(hlaseni, 1);
+      if (doKonce) {
+        EXPECT_EQ(hotovych.load(), 200u);
+      } else {
+        // The first piece, and those that had started when the stop came (a few rounds of the
+        // crew at most, on a busy machine).
+        EXPECT_LE(hotovych.load(), 1u + 3 * posadka.Mist());
+      }
+    }
+  }
+}
+
+// A count asked for is taken as it is up to the most threads, and capped there.
+TEST(PocetVlaken, PozadovanyPocetAzPoStrop) {
+  for (const unsigned pozadovano : {1u, 2u, 7u, nejviceVlaken - 1, nejviceVlaken})
+    EXPECT_EQ(PocetVlaken(pozadovano, 10), pozadovano) << pozadovano;
+  for (const unsigned pozadovano : {nejviceVlaken + 1, 1000u, 1u << 31})
+    EXPECT_EQ(PocetVlaken(pozadovano, 10), nejviceVlaken) << pozadovano;
 }
 } // namespace

@@ -50,21 +50,21 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   // else it pastes points.
   akceVlozit->setShortcut(QKeySequence::Paste);
   QMenu* zobrazit = menuBar()->addMenu(QStringLiteral("&Zobrazit"));
-  akcePrubeh = zobrazit->addAction(QStringLiteral("&Strom a hledání…"));
-  akcePrubeh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  akcePruvodce = zobrazit->addAction(QStringLiteral("&Strom a hledání…"));
+  akcePruvodce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
   // Made now, hidden, so that it follows every build and query from the start; hidden, it only
   // remembers the last query. A window of its own that never keeps the program running: closing
   // the main window ends the program.
-  prubeh = new TPruvodceHledani(form->Prikazy(), this);
-  prubeh->setAttribute(Qt::WA_QuitOnClose, false);
-  connect(form, &TForm1::StromPostaven, prubeh, &TPruvodceHledani::PoStavbe);
-  connect(form, &TForm1::Hledano, prubeh, &TPruvodceHledani::PoHledani);
-  connect(prubeh, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
-  connect(akcePrubeh, &QAction::triggered, this, [this] {
-    prubeh->show();
-    prubeh->raise();
-    prubeh->activateWindow();
+  pruvodce = new TPruvodceHledani(form->Prikazy(), this);
+  pruvodce->setAttribute(Qt::WA_QuitOnClose, false);
+  connect(form, &TForm1::StromPostaven, pruvodce, &TPruvodceHledani::PoStavbe);
+  connect(form, &TForm1::Hledano, pruvodce, &TPruvodceHledani::PoHledani);
+  connect(pruvodce, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
+  connect(akcePruvodce, &QAction::triggered, this, [this] {
+    pruvodce->show();
+    pruvodce->raise();
+    pruvodce->activateWindow();
   });
 
   // Found points can be saved once a search has shown some.

@@ -27,7 +27,7 @@ public:
 
   TForm1& Formular() { return *form; }
   // The second window, "Průběh hledání" (one for the main window's life, not modal).
-  TPruvodceHledani& Prubeh() { return *prubeh; }
+  TPruvodceHledani& Pruvodce() { return *pruvodce; }
 
   // The commands without their file dialogs; each true when it succeeded. A failure has been
   // shown in a message box.
@@ -48,7 +48,7 @@ public:
   QAction* akceUlozitNalezene;
   QAction* akceKonec;
   QAction* akceVlozit;
-  QAction* akcePrubeh;
+  QAction* akcePruvodce;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* udalost) override;
@@ -62,5 +62,5 @@ private:
   QString VyberKUlozeni(const QString& nadpis);
 
   TForm1* form;
-  TPruvodceHledani* prubeh;
+  TPruvodceHledani* pruvodce;
 };

@@ -1,6 +1,7 @@
 #include "memo.h"
 
 #include "uPamet.h"
+#include "uPrikazy.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -56,7 +57,7 @@ TMemo::TMemo(QWidget* parent)
   connect(vybratVse, &QAction::triggered, this, [this] { selectAll(); });
 }
 
-void TMemo::NastavRozpocetPameti(tRozpocetPameti novy) {
+void TMemo::NastavRozpocetPameti(tRozpocet novy) {
   rozpocet = std::move(novy);
 }
 
@@ -430,11 +431,6 @@ std::vector<std::pair<int, int>> TMemo::VybraneUseky() const {
 }
 
 // --- Copying
-
-QString TMemo::VybranyText() const {
-  tHlaseni tiche;
-  return VybranyText(tiche);
-}
 
 QString TMemo::VybranyText(tHlaseni& hlaseni) const {
   const std::vector<std::pair<int, int>> useky = VybraneUseky();

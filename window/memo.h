@@ -24,6 +24,7 @@
 #pragma once
 
 #include "prubeh.h"
+#include "uPamet.h"
 
 #include <QBasicTimer>
 #include <QListView>
@@ -42,8 +43,7 @@ public:
   // Where a copy learns how many bytes it may still allocate: the system's available memory by
   // default (and when `novy` is empty). The window passes its own budget, so that one figure
   // governs all its commands.
-  using tRozpocetPameti = std::function<std::uint64_t()>;
-  void NastavRozpocetPameti(tRozpocetPameti novy);
+  void NastavRozpocetPameti(tRozpocet novy);
   // Runs a command of the memo and reports whatever it throws. By default a message box with the
   // exception's text ("Out of memory" for an allocation failure), also when `nova` is empty; the
   // window passes its own guard, so that every message of the window comes from one place.
@@ -58,9 +58,8 @@ public:
   void Kopiruj();
   // The selected lines as Kopiruj puts them on the clipboard. Throws std::bad_alloc, before it
   // allocates, when the text would not fit in the budget.
-  QString VybranyText() const;
-  // The same, reporting to `hlaseni` as the lines are formed (and so stopped at any report).
-  QString VybranyText(tHlaseni& hlaseni) const;
+  // Reports to `hlaseni` as the lines are formed (and so is stopped at any report).
+  QString VybranyText(tHlaseni& hlaseni = tHlaseni::Tiche()) const;
   // The selected rows as sorted, disjoint, inclusive ranges: as many as the selection has
   // ranges, whatever the rows they span.
   std::vector<std::pair<int, int>> VybraneUseky() const;
@@ -120,7 +119,7 @@ private:
   // is above or below the viewport.
   int RadekTahu(int y) const;
 
-  tRozpocetPameti rozpocet;
+  tRozpocet rozpocet;
   tOchrana ochrana;
   tNastaveniPrubehu nastaveniPrubehu;
   QAction* kopirovat;

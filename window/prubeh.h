@@ -14,7 +14,7 @@
 //
 // Cancelling (the button, the dialog's close or Escape, or `Zrus`, which the window's close calls)
 // takes effect at the next report: `Etapa` and `Hlas` throw tZruseno, `Pokracuj` returns false for
-// work that stops on its own (the tree's build). Once cancelled, no report lets Qt handle anything
+// work that stops on its own. Once cancelled, no report lets Qt handle anything
 // more. A command replaces what it changes only after its last report, so an unwinding command
 // leaves the window as it was.
 //
@@ -47,9 +47,8 @@ class QWidget;
 struct tNastaveniPrubehu {
   // How long a command runs before its dialog shows: a shorter wait is not worth a window.
   std::chrono::milliseconds prah{500};
-  // Units of work (points) between two reports of a loop: about a millisecond of work, often
-  // enough for a smooth bar and a prompt cancel, rare enough to cost nothing.
-  std::int64_t krok = std::int64_t{1} << 16;
+  // Units of work between two reports of a loop (uHlaseni.h); tests make it small.
+  std::int64_t krok = krokHlaseni;
   // How long work that does not report may run before the window's events are handled anyway.
   // A test that counts a command's turns of the event loop sets it out of reach, so that the
   // turns are the reports' alone, whatever the machine's load.

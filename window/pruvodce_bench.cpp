@@ -29,7 +29,7 @@ template <class T = QWidget> T* Prvek(TForm1& okno, const char* jmeno) {
 
 struct tOkna {
   std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
-  std::unique_ptr<TPruvodceHledani> prubeh = Sleduj(*form);
+  std::unique_ptr<TPruvodceHledani> pruvodce = Sleduj(*form);
 
   // The main window's connections: the second window told of each build and query.
   static std::unique_ptr<TPruvodceHledani> Sleduj(TForm1& form) {
@@ -59,7 +59,7 @@ std::unique_ptr<tOkna> Okna(bool ruzneX, bool otevreno) {
     Prvek<QPushButton>(*okna->form, "Button4")->click();
   }
   Prvek<QPushButton>(*okna->form, "Button7")->click();
-  if (otevreno) okna->prubeh->show();
+  if (otevreno) okna->pruvodce->show();
   QApplication::processEvents();
   return okna;
 }
@@ -76,11 +76,11 @@ void Hledej(benchmark::State& stav, bool ruzneX, bool otevreno, std::int32_t x1,
     Prvek<QPushButton>(form, "Button8")->click();
     QApplication::processEvents();
     form.repaint();
-    if (otevreno) okna->prubeh->repaint();
+    if (otevreno) okna->pruvodce->repaint();
   }
-  if (otevreno && !okna->prubeh->Overeni()) qFatal("the open window did not trace the query");
-  if (!otevreno && okna->prubeh->Overeni()) qFatal("the closed window traced the query");
-  stav.counters["found"] = static_cast<double>(okna->prubeh->Zaznam().Celkem());
+  if (otevreno && !okna->pruvodce->Overeni()) qFatal("the open window did not trace the query");
+  if (!otevreno && okna->pruvodce->Overeni()) qFatal("the closed window traced the query");
+  stav.counters["found"] = static_cast<double>(okna->pruvodce->Zaznam().Celkem());
 }
 
 // The parts, without the windows, over the tree of a million distinct x: the traced query, and
@@ -98,7 +98,7 @@ const t2Strom& MilionRuznych() {
   }
   return *strom;
 }
-constexpr tDotaz skoroVse{1000, 998999, 0, 999999};
+constexpr tObdelnik skoroVse{1000, 998999, 0, 999999};
 
 void Zaznamenej(benchmark::State& stav) {
   const t2Strom& strom = MilionRuznych();
@@ -144,9 +144,9 @@ void JenOkno(benchmark::State& stav, bool ruzneX, std::int32_t x1, std::int32_t 
   QApplication::processEvents();
   for (auto _ : stav) {
     emit form.Hledano();
-    okna->prubeh->repaint();
+    okna->pruvodce->repaint();
   }
-  stav.counters["found"] = static_cast<double>(okna->prubeh->Zaznam().Celkem());
+  stav.counters["found"] = static_cast<double>(okna->pruvodce->Zaznam().Celkem());
 }
 
 void Nastav(benchmark::internal::Benchmark* b) {

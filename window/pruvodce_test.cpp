@@ -6,6 +6,7 @@
 #include "hlavniOkno.h"
 #include "oknoTesty.h"
 #include "pole.h"
+#include "kresbaStromu.h"
 #include "pruvodce.h"
 #include "test.h"
 
@@ -26,7 +27,7 @@
 #include <set>
 #include <vector>
 
-Q_DECLARE_METATYPE(tDotaz)
+Q_DECLARE_METATYPE(tObdelnik)
 Q_DECLARE_METATYPE(std::optional<tBod>)
 Q_DECLARE_METATYPE(std::vector<tBod>)
 
@@ -75,24 +76,24 @@ QColor Barva(const QImage& obraz, QPoint bod) {
 }
 } // namespace
 
-class TestPrubehuHledani : public QObject, public testy::tOvladac {
+class TestPruvodceHledani : public QObject, public testy::tOvladac {
   Q_OBJECT
 
 private:
   THlavniOkno* okno = nullptr;
 
   TForm1& Form() { return okno->Formular(); }
-  TPruvodceHledani& Prubeh() { return okno->Prubeh(); }
+  TPruvodceHledani& Pruvodce() { return okno->Pruvodce(); }
   void Postav(const std::vector<tBod>& body) {
     QVERIFY(Form().NahradBody(body));
     Klikni("Button7");
   }
   void Otevri() {
-    okno->akcePrubeh->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(&Prubeh()));
+    okno->akcePruvodce->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&Pruvodce()));
   }
   // Queries with bounds on and between the points' x, inside and beyond their range.
-  static tDotaz NahodnyDotaz(std::mt19937& nahoda, int ruznychX) {
+  static tObdelnik NahodnyDotaz(std::mt19937& nahoda, int ruznychX) {
     std::uniform_int_distribution<int> x(-2, 3 * ruznychX + 2);
     std::uniform_int_distribution<int> y(-1, 51);
     int x1 = x(nahoda), x2 = x(nahoda), y1 = y(nahoda), y2 = y(nahoda);
@@ -102,9 +103,9 @@ private:
   }
 
   // What the window recorded of the last query, against the tree and the form.
-  void OverZaznam(tDotaz d) {
+  void OverZaznam(tObdelnik d) {
     const t2Strom& strom = *Form().DejStrom();
-    const tZaznamHledani& z = Prubeh().Zaznam();
+    const tZaznamHledani& z = Pruvodce().Zaznam();
     std::map<const t2Uzel*, const t2Uzel*> rodic;
     Rodice(strom.DejKoren(), nullptr, rodic);
     const std::set<const t2Uzel*> cesty = [&] {
@@ -134,11 +135,11 @@ private:
       poradi.insert(poradi.end(), dal.begin(), dal.end());
       Listy(p.uzel, pokryto);
       // The list shows it, in the same place.
-      const QString radek = Prubeh().SeznamPrispevku().item(static_cast<int>(i))->text();
+      const QString radek = Pruvodce().SeznamPrispevku().item(static_cast<int>(i))->text();
       QVERIFY2(radek.startsWith(QStringLiteral("%1. ").arg(i + 1)), qPrintable(radek));
       QVERIFY2(radek.contains(QString::number(p.odX)), qPrintable(radek));
     }
-    QCOMPARE(Prubeh().SeznamPrispevku().count(), static_cast<int>(z.prispevky.size()));
+    QCOMPARE(Pruvodce().SeznamPrispevku().count(), static_cast<int>(z.prispevky.size()));
     // Disjoint and together every leaf inside the range.
     std::vector<std::int32_t> listy, uvnitr;
     Listy(strom.DejKoren(), listy);
@@ -147,7 +148,7 @@ private:
     std::sort(pokryto.begin(), pokryto.end());
     QCOMPARE(pokryto, uvnitr);
     // The answer is the contributions' points in turn, and adds up to what the form found.
-    QCOMPARE(Prubeh().Nalezene(), poradi);
+    QCOMPARE(Pruvodce().Nalezene(), poradi);
     QCOMPARE(z.Celkem(), static_cast<std::int64_t>(poradi.size()));
     QCOMPARE(Prvek<QLabel>("Label12")->text(), QString::number(poradi.size()));
     const std::vector<tBod>& memo = *Form().NalezeneBody();
@@ -155,8 +156,8 @@ private:
       QCOMPARE(memo, poradi); // "neřadit": the tree's own order
     else
       QCOMPARE(Serazene(memo), Serazene(poradi));
-    QVERIFY(Prubeh().Overeni());
-    QVERIFY(Prubeh().Overeni()->Shodne());
+    QVERIFY(Pruvodce().Overeni());
+    QVERIFY(Pruvodce().Overeni()->Shodne());
   }
 
   // The rows selected in Memo2 after choosing contribution `i` in the list.
@@ -174,7 +175,7 @@ private slots:
 
   // One window, not modal, behind Zobrazit -> Strom a hledání (Ctrl+T); the form keeps its size.
   void Menu() {
-    QAction* akce = okno->akcePrubeh;
+    QAction* akce = okno->akcePruvodce;
     QCOMPARE(akce->text(), QStringLiteral("&Strom a hledání…"));
     QCOMPARE(akce->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
     const QList<QAction*> menu = okno->menuBar()->actions();
@@ -183,13 +184,13 @@ private slots:
     });
     QVERIFY(zobrazit != menu.end());
     QVERIFY((*zobrazit)->menu()->actions().contains(akce));
-    QVERIFY(!Prubeh().isVisible());
+    QVERIFY(!Pruvodce().isVisible());
     Otevri();
     Otevri();
     QCOMPARE(okno->findChildren<TPruvodceHledani*>().size(), 1);
-    QVERIFY(Prubeh().isWindow());
-    QVERIFY(!Prubeh().isModal());
-    QCOMPARE(Prubeh().windowTitle(), QStringLiteral("Průběh hledání"));
+    QVERIFY(Pruvodce().isWindow());
+    QVERIFY(!Pruvodce().isModal());
+    QCOMPARE(Pruvodce().windowTitle(), QStringLiteral("Průběh hledání"));
     QCOMPARE(Form().size(), QSize(585, 257));
   }
 
@@ -218,7 +219,7 @@ private slots:
     Postav(Body(ruznychX, pocet, seminko));
     std::mt19937 nahoda(seminko);
     for (int i = 0; i < 25; ++i) {
-      tDotaz d = NahodnyDotaz(nahoda, ruznychX);
+      tObdelnik d = NahodnyDotaz(nahoda, ruznychX);
       if (i == 0) d = {-1000, 1000, -1000, 1000}; // everything
       Hledej(d);
       const QString kde = QStringLiteral("seed %1, query %2: x %3..%4, y %5..%6")
@@ -247,12 +248,12 @@ private slots:
     Zvol(poradi);
     Postav(Body(40, 400, 7));
     Hledej({10, 100, 5, 40});
-    const tZaznamHledani& z = Prubeh().Zaznam();
+    const tZaznamHledani& z = Pruvodce().Zaznam();
     const std::vector<tBod>& memo = *Form().NalezeneBody();
     QVERIFY(z.prispevky.size() >= 3);
     for (std::size_t i = 0; i < z.prispevky.size(); ++i) {
       const tPrispevekHledani& p = z.prispevky[i];
-      Prubeh().SeznamPrispevku().setCurrentRow(static_cast<int>(i));
+      Pruvodce().SeznamPrispevku().setCurrentRow(static_cast<int>(i));
       const std::vector<int> radky = VybraneRadky();
       std::vector<int> cekane;
       for (int r = 0; r < static_cast<int>(memo.size()); ++r)
@@ -269,12 +270,12 @@ private slots:
         QCOMPARE(static_cast<std::size_t>(radky.back() - radky.front() + 1), radky.size());
     }
     // A click on a contribution's box chooses it too.
-    TKresbaStromu& kresba = Prubeh().Kresba();
+    TKresbaStromu& kresba = Pruvodce().Kresba();
     const tRozvrh& r = kresba.Rozvrh();
     for (std::size_t i = 0; i < r.uzly.size(); ++i) {
       if (r.uzly[i].prispevek != 1) continue;
       QTest::mouseClick(&kresba, Qt::LeftButton, {}, kresba.Obdelnik(i).center());
-      QCOMPARE(Prubeh().SeznamPrispevku().currentRow(), 1);
+      QCOMPARE(Pruvodce().SeznamPrispevku().currentRow(), 1);
     }
   }
 
@@ -282,22 +283,22 @@ private slots:
   // the contributions' colour; a large tree drawn along its paths only.
   void Kresba_data() {
     QTest::addColumn<int>("ruznychX");
-    QTest::addColumn<tDotaz>("dotaz");
-    QTest::newRow("whole tree, inner split") << 20 << tDotaz{4, 40, 0, 49};
-    QTest::newRow("whole tree, leaf split") << 20 << tDotaz{9, 9, 0, 49};
-    QTest::newRow("whole tree, 64 leaves") << 64 << tDotaz{1, 180, 10, 30};
-    QTest::newRow("paths only, 65 leaves") << 65 << tDotaz{1, 180, 10, 30};
-    QTest::newRow("paths only, 5000 leaves") << 5000 << tDotaz{7, 14000, 0, 49};
+    QTest::addColumn<tObdelnik>("dotaz");
+    QTest::newRow("whole tree, inner split") << 20 << tObdelnik{4, 40, 0, 49};
+    QTest::newRow("whole tree, leaf split") << 20 << tObdelnik{9, 9, 0, 49};
+    QTest::newRow("whole tree, 64 leaves") << 64 << tObdelnik{1, 180, 10, 30};
+    QTest::newRow("paths only, 65 leaves") << 65 << tObdelnik{1, 180, 10, 30};
+    QTest::newRow("paths only, 5000 leaves") << 5000 << tObdelnik{7, 14000, 0, 49};
   }
   void Kresba() {
     QFETCH(int, ruznychX);
-    QFETCH(tDotaz, dotaz);
+    QFETCH(tObdelnik, dotaz);
     Otevri();
     Postav(Body(ruznychX, 2 * ruznychX, 11));
     const t2Strom& strom = *Form().DejStrom();
     Hledej(dotaz);
-    const tZaznamHledani& z = Prubeh().Zaznam();
-    TKresbaStromu& kresba = Prubeh().Kresba();
+    const tZaznamHledani& z = Pruvodce().Zaznam();
+    TKresbaStromu& kresba = Pruvodce().Kresba();
     const tRozvrh& r = kresba.Rozvrh();
     QCOMPARE(r.cely, ruznychX <= nejviceListuCele);
     const QImage obraz = kresba.grab().toImage();
@@ -339,7 +340,7 @@ private slots:
   void KresbaPoStavbe() {
     Otevri();
     Postav({{1, 0}, {2, 0}, {3, 0}, {3, 5}});
-    const tRozvrh& r = Prubeh().Kresba().Rozvrh();
+    const tRozvrh& r = Pruvodce().Kresba().Rozvrh();
     QVERIFY(r.cely);
     // Root (klic 2), the node over 1 and 2, the single-child node over 3, three leaves.
     QCOMPARE(r.uzly.size(), std::size_t{6});
@@ -352,7 +353,7 @@ private slots:
     }
 
     Postav(Body(1000, 1000, 3));
-    const tRozvrh& velky = Prubeh().Kresba().Rozvrh();
+    const tRozvrh& velky = Pruvodce().Kresba().Rozvrh();
     QVERIFY(!velky.cely);
     QCOMPARE(velky.hladin, hladinBezDotazu);
     int slozenych = 0;
@@ -428,7 +429,7 @@ private slots:
     for (tBod b :
          std::vector<tBod>{{3, 10}, {6, 20}, {9, 30}, {9, 30}, {12, 40}, {90, 20}, {1, 1}, {6, 99}})
       vsechny.Pridej(b);
-    const tDotaz d{2, 20, 5, 50};
+    const tObdelnik d{2, 20, 5, 50};
     const t2Strom strom(vsechny);
     std::vector<tBod> odpoved;
     strom.Hledej(d.x1, d.x2, d.y1, d.y2, odpoved);
@@ -485,7 +486,7 @@ private slots:
       const std::vector<tBod> body = Body(1 + static_cast<int>(nahoda() % 40), 120, seminko);
       tSeznam s;
       for (tBod b : body) s.Pridej(b);
-      const tDotaz d = NahodnyDotaz(nahoda, 40);
+      const tObdelnik d = NahodnyDotaz(nahoda, 40);
       std::vector<tBod> odpoved;
       for (tBod b : body)
         if (d.x1 <= b.x && b.x <= d.x2 && d.y1 <= b.y && b.y <= d.y2) odpoved.push_back(b);
@@ -512,7 +513,7 @@ private slots:
     Otevri();
     Postav(Body(30, 100, 5));
     Hledej({0, 50, 0, 25});
-    const QString text = Prubeh().PopisekOvereni().text();
+    const QString text = Pruvodce().PopisekOvereni().text();
     QCOMPARE(text, QStringLiteral("Ověřeno: shodné s prohledáním všech 100 bodů"));
   }
 
@@ -521,47 +522,47 @@ private slots:
   void Skryte() {
     Postav(Body(30, 100, 9));
     Hledej({0, 50, 0, 25});
-    QVERIFY(Prubeh().Zaznam().sestup.empty());
-    QVERIFY(!Prubeh().Overeni());
+    QVERIFY(Pruvodce().Zaznam().sestup.empty());
+    QVERIFY(!Pruvodce().Overeni());
     Otevri();
-    QVERIFY(!Prubeh().Zaznam().sestup.empty());
-    QVERIFY(Prubeh().Overeni() && Prubeh().Overeni()->Shodne());
+    QVERIFY(!Pruvodce().Zaznam().sestup.empty());
+    QVERIFY(Pruvodce().Overeni() && Pruvodce().Overeni()->Shodne());
     OverZaznam({0, 50, 0, 25});
-    Prubeh().hide();
+    Pruvodce().hide();
     Postav(Body(10, 20, 9));
-    QVERIFY(Prubeh().Zaznam().sestup.empty());
+    QVERIFY(Pruvodce().Zaznam().sestup.empty());
     Otevri();
-    QVERIFY(Prubeh().Zaznam().sestup.empty());
-    QCOMPARE(Prubeh().SeznamPrispevku().count(), 0);
-    QVERIFY(Prubeh().Kresba().Rozvrh().cely);
+    QVERIFY(Pruvodce().Zaznam().sestup.empty());
+    QCOMPARE(Pruvodce().SeznamPrispevku().count(), 0);
+    QVERIFY(Pruvodce().Kresba().Rozvrh().cely);
   }
 
   // The pictures for the README: the window after a query over a tree drawn whole, and over one
   // drawn along its paths. Written only when PRUVODCE_SNIMKY names a folder.
   void Snimek_data() {
     QTest::addColumn<int>("ruznychX");
-    QTest::addColumn<tDotaz>("dotaz");
+    QTest::addColumn<tObdelnik>("dotaz");
     QTest::addColumn<QString>("soubor");
-    QTest::newRow("whole") << 12 << tDotaz{5, 28, 8, 38} << QStringLiteral("pruvodce.png");
-    QTest::newRow("paths") << 100000 << tDotaz{50000, 250000, 10, 30}
+    QTest::newRow("whole") << 12 << tObdelnik{5, 28, 8, 38} << QStringLiteral("pruvodce.png");
+    QTest::newRow("paths") << 100000 << tObdelnik{50000, 250000, 10, 30}
                            << QStringLiteral("pruvodce_cesty.png");
   }
   void Snimek() {
     QFETCH(int, ruznychX);
-    QFETCH(tDotaz, dotaz);
+    QFETCH(tObdelnik, dotaz);
     QFETCH(QString, soubor);
     Otevri();
-    Prubeh().resize(1100, 720);
+    Pruvodce().resize(1100, 720);
     Zvol(2);
     Postav(Body(ruznychX, 8 * ruznychX, 21));
     Hledej(dotaz);
     QApplication::processEvents();
-    const QImage obraz = Prubeh().grab().toImage();
+    const QImage obraz = Pruvodce().grab().toImage();
     QVERIFY(!obraz.isNull());
     const QString slozka = qEnvironmentVariable("PRUVODCE_SNIMKY");
     if (!slozka.isEmpty()) QVERIFY(obraz.save(slozka + QLatin1Char('/') + soubor));
   }
 };
 
-QTEST_MAIN(TestPrubehuHledani)
+QTEST_MAIN(TestPruvodceHledani)
 #include "pruvodce_test.moc"

@@ -71,8 +71,8 @@ TForm1::~TForm1() {
   FormDestroy();
 }
 
-void TForm1::NastavRozpocetPameti(tRozpocetPameti novy) {
-  prikazy.NastavRozpocet(novy ? std::move(novy) : tRozpocetPameti([] { return DostupnaPamet(); }));
+void TForm1::NastavRozpocetPameti(tRozpocet novy) {
+  prikazy.NastavRozpocet(std::move(novy));
 }
 
 void TForm1::NastavPrubeh(const tNastaveniPrubehu& nove) {
@@ -100,8 +100,6 @@ template <class Telo> void TForm1::Chran(Telo&& telo) noexcept {
     telo();
   } catch (const tZruseno&) {
     // Cancelled by the user: nothing has changed, and there is nothing to report.
-  } catch (const t2Zruseno&) {
-    // The same, for a tree's build stopped through its report.
   } catch (...) {
     UkazChybu(QString::fromStdString(ZpravaChyby()));
   }

@@ -46,8 +46,7 @@ public:
   // Where the commands learn how many bytes they may still allocate; by default the system's
   // available memory, read at every command. Tests pass a small figure to reach the refusals
   // without huge inputs.
-  using tRozpocetPameti = std::function<std::uint64_t()>;
-  void NastavRozpocetPameti(tRozpocetPameti novy);
+  void NastavRozpocetPameti(tRozpocet novy);
   // How long a command runs before its dialog shows, and how often it reports. Tests show the
   // dialog and cancel at any report without huge inputs.
   void NastavPrubeh(const tNastaveniPrubehu& nove);

@@ -1,4 +1,5 @@
-// How a point is shown: its memo line and its square on the picture.
+// How a point and a count are shown: a point's memo line and its square on the picture, a count
+// and an x-range in the second window's texts.
 #pragma once
 
 #include "uSeznam.h"
@@ -11,6 +12,11 @@
 
 // "x:5, y:17": no spaces or leading zeros added, a minus sign where the value is negative.
 QString RadekBodu(tBod bod);
+
+// A count with the Czech thousands separator: "1 000 000".
+QString Cislo(std::int64_t n);
+// "x 5" for one value, "x 5…17" for a range.
+QString RozsahX(std::int32_t od, std::int32_t po);
 
 // The line a memo shows for an empty list.
 inline const QString prazdnyInterval = QStringLiteral("Interval je prazdny");

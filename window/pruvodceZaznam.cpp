@@ -1,4 +1,4 @@
-#include "prubehDotazu.h"
+#include "pruvodceZaznam.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +11,7 @@ void tZaznamHledani::Prispevek(const t2Uzel& uzel, std::int32_t odX, std::int32_
   celkem += pocet;
 }
 
-void ZaznamenejHledani(const t2Strom& strom, tDotaz dotaz, tZaznamHledani& zaznam,
+void ZaznamenejHledani(const t2Strom& strom, tObdelnik dotaz, tZaznamHledani& zaznam,
                        std::vector<tBod>& nalezene) {
   zaznam = tZaznamHledani{};
   nalezene.clear();
@@ -67,11 +67,11 @@ tBod BodKlice(std::uint64_t klic) {
 
 } // namespace
 
-tOvereni Over(const tSeznam& vsechny, tDotaz d, const std::vector<tBod>& nalezene) {
+tOvereni Over(const tSeznam& vsechny, tObdelnik d, const std::vector<tBod>& nalezene) {
   return tOverovac{}.Over(vsechny, d, nalezene);
 }
 
-tOvereni tOverovac::Over(const tSeznam& vsechny, tDotaz d, const std::vector<tBod>& nalezene) {
+tOvereni tOverovac::Over(const tSeznam& vsechny, tObdelnik d, const std::vector<tBod>& nalezene) {
   tOvereni o;
   ocekavane.clear();
   for (const tBod b : vsechny) {
@@ -252,9 +252,9 @@ tRozvrh Rozvrhni(const t2Strom& strom, const tZaznamHledani* zaznam, std::int64_
   return std::move(r.rozvrh);
 }
 
-tRadky RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
                       const std::vector<tBod>& zobrazene, std::size_t nejvice) {
-  tRadky v;
+  tVyberRadku v;
   if (i >= zaznam.prispevky.size()) return v;
   const tPrispevekHledani& p = zaznam.prispevky[i];
   if (!poradi) {

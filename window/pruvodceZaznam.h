@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-using tDotaz = tObdelnik;
 
 // A node whose secondary tree was asked: the x-range below it and how many points it gave.
 // `od` is the index of its first point in the answer (the rows of the found list when it is not
@@ -52,7 +51,7 @@ private:
 
 // Runs the query on `strom`, recording it in `zaznam` (emptied first) and putting the found
 // points, in the tree's answer order, into `nalezene` (emptied first).
-void ZaznamenejHledani(const t2Strom& strom, tDotaz dotaz, tZaznamHledani& zaznam,
+void ZaznamenejHledani(const t2Strom& strom, tObdelnik dotaz, tZaznamHledani& zaznam,
                        std::vector<tBod>& nalezene);
 
 // The answer compared, as a multiset, with a scan of every point. The first point (in (y, x)
@@ -68,12 +67,12 @@ struct tOvereni {
 // `vsechny`: the points the tree was built from. `nalezene` in any order. Linear in the points
 // when both are made of a few runs sorted by (y, x), as a tree's answer and its root's list are;
 // n log n otherwise.
-tOvereni Over(const tSeznam& vsechny, tDotaz dotaz, const std::vector<tBod>& nalezene);
+tOvereni Over(const tSeznam& vsechny, tObdelnik dotaz, const std::vector<tBod>& nalezene);
 // The same, keeping its working arrays from one check to the next: a million points take 24 MB
 // of them, which a fresh allocation would have the system clear page by page at every query.
 class tOverovac {
 public:
-  tOvereni Over(const tSeznam& vsechny, tDotaz dotaz, const std::vector<tBod>& nalezene);
+  tOvereni Over(const tSeznam& vsechny, tObdelnik dotaz, const std::vector<tBod>& nalezene);
 
 private:
   std::vector<std::uint64_t> ocekavane, dane, pomocne;
@@ -139,10 +138,10 @@ tRozvrh Rozvrhni(const t2Strom& strom, const tZaznamHledani* zaznam, std::int64_
 // [od, do). `poradi` is the order the list was sorted in, none when it keeps the answer's order.
 // `zobrazene` are its points in the order shown (used for the sorted orders). At most `nejvice`
 // runs; `vsechnyUseky` tells whether those were all.
-struct tRadky {
+struct tVyberRadku {
   std::vector<std::pair<std::int64_t, std::int64_t>> useky;
   std::int64_t radku = 0;
   bool vsechnyUseky = true;
 };
-tRadky RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
                       const std::vector<tBod>& zobrazene, std::size_t nejvice);
