@@ -4,6 +4,7 @@
 #include "uObdelniky.h"
 #include "uPamet.h"
 #include "uPrikazy.h"
+#include "uSken.h"
 #include "uSoubor.h"
 #include "uSouborBodu.h"
 #include "vypis.h"
@@ -113,11 +114,11 @@ private:
 // The first answer that differed from the scan: the rectangle's line and the point.
 using tPrvniNeshoda = std::optional<std::pair<std::int64_t, tNeshoda>>;
 
-// Every rectangle's answer written out (and checked against `poX` when it is not empty); the
+// Every rectangle's answer written out (and checked against `sken` when there is one); the
 // first difference found.
 tPrvniNeshoda Odpovez(const tZadani& z, const tPrikazy& prikazy,
-                      const std::vector<tRadekObdelniku>& obdelniky, const std::vector<tBod>& poX,
-                      tVystup& vystup) {
+                      const std::vector<tRadekObdelniku>& obdelniky,
+                      const std::optional<tSken>& sken, tVystup& vystup) {
   const bool jeden = z.rezim == tRezim::dotaz;
   // One rectangle keeps the point file's format, so that its output opens as points.
   if (z.jenPocet || !jeden) vystup.Pridej(z.jenPocet ? "dotaz,pocet\n" : "dotaz,x,y\n");
@@ -138,7 +139,7 @@ tPrvniNeshoda Odpovez(const tZadani& z, const tPrikazy& prikazy,
     }
     if (z.overit && !neshoda) {
       // Written out already: the check may sort it in place.
-      if (const std::optional<tNeshoda> n = PorovnejSeSkenem(poX, r, nalezene))
+      if (const std::optional<tNeshoda> n = sken->Over(r, nalezene).Prvni())
         neshoda.emplace(radek, *n);
     }
   }
@@ -182,15 +183,16 @@ int Proved(const tZadani& z) {
   }
   prikazy.Postav();
   prikazy.poradi = z.poradi;
-  // The check scans the points in (x, y) order, as the build has left the list.
-  std::vector<tBod> poX;
+  // The check holds the points in (x, y) order, as the build has left the list (so that nothing
+  // is sorted again), and scans a rectangle's x slab of them.
+  std::optional<tSken> sken;
   if (z.overit) {
     OverPamet(OdhadZobrazeni(prikazy.PocetBodu()).Bajty(), DostupnaPamet());
-    poX = Snimek(prikazy.Body());
+    sken.emplace(Snimek(prikazy.Body()));
   }
   OverPamet(OdhadOdpovedi(*prikazy.Strom()), DostupnaPamet());
   tVystup vystup;
-  const tPrvniNeshoda neshoda = Odpovez(z, prikazy, obdelniky, poX, vystup);
+  const tPrvniNeshoda neshoda = Odpovez(z, prikazy, obdelniky, sken, vystup);
   if (!vystup.Konec()) return VystupSelhal();
   if (!z.overit) return 0;
   return Verdikt(prikazy.PocetBodu(), static_cast<std::int64_t>(obdelniky.size()), neshoda);

@@ -14,10 +14,9 @@
 namespace {
 // The window's pipeline up to the tree: the file's points and a tree over them.
 void Postav(tPrikazy& prikazy, const std::string& soubor) {
-  tHlaseni tiche;
   prikazy.Vytvor();
-  prikazy.Otevri(soubor, tiche);
-  prikazy.Postav(tiche);
+  prikazy.Otevri(soubor);
+  prikazy.Postav();
 }
 } // namespace
 

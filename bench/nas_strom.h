@@ -86,8 +86,8 @@ struct tNasStromVektor {
   tVektorovyDotaz dotaz{strom};
 };
 
-// The same tree built on one thread, as the design builds it: the figure beside the build on
-// every core.
+// The same tree built on one thread, as a machine of one core builds it: the figure beside the
+// build on every core.
 struct tNasStromJednoVlakno : tNasStrom {
   static constexpr const char* jmeno = "t2Strom_1thread";
   explicit tNasStromJednoVlakno(tVstup& vstup)

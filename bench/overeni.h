@@ -1,5 +1,5 @@
-// What both comparison programs do before they time a structure: check its every answer against
-// the brute-force scan, and measure its memory in a process of its own.
+// What the comparison programs do before they time a structure: check its every answer against
+// the scan (uSken.h), and measure its memory in a process of its own.
 #pragma once
 
 #include "pamet.h"
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,35 +20,31 @@
 [[noreturn]] inline void Nesouhlasi(const char* struktura, const tData& d, tDruh k, std::size_t i,
                                     std::vector<tBod> dostal) {
   const tObdelnik& o = d.obdelniky[k][i];
-  const std::vector<tBod> ocekavane = Sken(d, o);
-  std::sort(dostal.begin(), dostal.end(), Mensi);
+  const tOvereni v = d.sken->Over(o, dostal);
   std::fprintf(stderr,
-               "\nMISMATCH: %s on %s, %s rectangle #%zu, x %d..%d, y %d..%d: the scan finds %zu "
-               "points, %s reported %zu\n",
+               "\nMISMATCH: %s on %s, %s rectangle #%zu, x %d..%d, y %d..%d: the scan finds %lld "
+               "points, %s reported %lld\n",
                struktura, JmenoSady(*d.sada).c_str(), JmenoDruhu(k), i, o.x1, o.x2, o.y1, o.y2,
-               ocekavane.size(), struktura, dostal.size());
-  std::vector<tBod> chybi, navic;
-  std::set_difference(ocekavane.begin(), ocekavane.end(), dostal.begin(), dostal.end(),
-                      std::back_inserter(chybi), Mensi);
-  std::set_difference(dostal.begin(), dostal.end(), ocekavane.begin(), ocekavane.end(),
-                      std::back_inserter(navic), Mensi);
-  if (!chybi.empty())
-    std::fprintf(stderr, "  %zu missing, the first (%d, %d)\n", chybi.size(), chybi[0].x,
-                 chybi[0].y);
-  if (!navic.empty())
-    std::fprintf(stderr, "  %zu extra, the first (%d, %d)\n", navic.size(), navic[0].x, navic[0].y);
+               static_cast<long long>(v.ocekavano), struktura, static_cast<long long>(v.nalezeno));
+  if (v.chybi)
+    std::fprintf(stderr, "  %lld missing, the first (%d, %d)\n",
+                 static_cast<long long>(v.chybiCelkem), v.chybi->x, v.chybi->y);
+  if (v.navic)
+    std::fprintf(stderr, "  %lld extra, the first (%d, %d)\n",
+                 static_cast<long long>(v.navicCelkem), v.navic->x, v.navic->y);
   std::exit(EXIT_FAILURE);
 }
 
-struct tOvereni {
+// What the check of one structure saw.
+struct tPrehledOvereni {
   std::int64_t dotazu = 0;                   // queries checked
   std::array<double, pocetDruhu> nalezeno{}; // points a rectangle, mean over those checked
 };
 
 // Asks `s` the first `nejvic` rectangles of every kind and compares each answer, as a multiset,
-// with the scan's.
-template <class S> tOvereni Over(S& s, const tData& d, std::size_t nejvic) {
-  tOvereni v;
+// with the scan's (its fingerprint first; the scan itself again where they differ).
+template <class S> tPrehledOvereni Over(S& s, const tData& d, std::size_t nejvic) {
+  tPrehledOvereni v;
   std::vector<tBod> dostal;
   for (tDruh k : vsechnyDruhy) {
     const std::size_t pocet = std::min(nejvic, d.obdelniky[k].size());

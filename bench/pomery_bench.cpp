@@ -23,11 +23,14 @@
 #include "sady.h"
 #include "struktury.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,8 +60,7 @@ template <class S> double Stavba(const tData& d, int kolik = 3) {
     t.push_back(Sekund(zacatek, tHodiny::now()));
     propad = propad + (s != nullptr);
   }
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
+  return Median(t);
 }
 
 // Seconds a query, over `pocet` queries of the rectangles from the `od`-th on, cycling.
@@ -117,22 +119,6 @@ struct tOdvozeny {
   std::vector<std::size_t> zA, zB; // the ratios whose values make the numerator, the denominator
   bool zBProA = false, zBProB = false; // take those ratios' B values instead of their A values
 };
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-std::string Json(const std::vector<double>& v) {
-  std::string t = "[";
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    char cislo[64];
-    std::snprintf(cislo, sizeof cislo, "%s%.6g", i > 0 ? ", " : "", v[i]);
-    t += cislo;
-  }
-  return t + "]";
-}
 
 } // namespace
 
@@ -313,38 +299,46 @@ int main(int argc, char** argv) {
     pomery.push_back(std::move(p));
   }
 
-  std::string json = "{\n  \"set\": \"" + nazevSady + "\",\n  \"rounds\": " + std::to_string(kol) +
-                     ",\n  \"ratios\": [\n";
+  // The report (bench/zprava.py) reads this file: the keys and their order are its.
+  nlohmann::ordered_json json = {{"set", nazevSady}, {"rounds", kol}};
+  nlohmann::ordered_json& radky = json["ratios"] = nlohmann::ordered_json::array();
+  auto radek = [&](const std::string& nazev, const std::string& a, const std::string& b,
+                   const std::string& jednotka, double cil, const std::vector<double>& hodnotyA,
+                   const std::vector<double>& hodnotyB, const std::vector<double>& podily) {
+    radky.push_back({{"figure", nazev},
+                     {"a", a},
+                     {"b", b},
+                     {"unit", jednotka},
+                     {"target", cil},
+                     {"a_values", hodnotyA},
+                     {"b_values", hodnotyB},
+                     {"ratios", podily}});
+  };
   std::printf("%-62s %-16s %-14s %12s %12s %8s %17s %7s\n", "figure", "A", "B", "A median",
               "B median", "ratio", "range", "target");
-  for (std::size_t i = 0; i < pomery.size(); ++i) {
-    const tPomer& p = pomery[i];
-    const double med = Median(p.pomery);
+  for (const tPomer& p : pomery) {
     const auto [nejmene, nejvic] = std::minmax_element(p.pomery.begin(), p.pomery.end());
     std::printf("%-62s %-16s %-14s %10.4g %-2s %10.4g %-2s %7.3f %7.3f - %7.3f %7.2f\n",
                 p.nazev.c_str(), p.a.c_str(), p.b.c_str(), Median(p.hodnotyA), p.jednotka.c_str(),
-                Median(p.hodnotyB), p.jednotka.c_str(), med, *nejmene, *nejvic, p.cil);
-    json += "    {\"figure\": \"" + p.nazev + "\", \"a\": \"" + p.a + "\", \"b\": \"" + p.b +
-            "\", \"unit\": \"" + p.jednotka + "\", \"target\": " + std::to_string(p.cil) +
-            ",\n     \"a_values\": " + Json(p.hodnotyA) +
-            ",\n     \"b_values\": " + Json(p.hodnotyB) + ",\n     \"ratios\": " + Json(p.pomery) +
-            "},\n";
+                Median(p.hodnotyB), p.jednotka.c_str(), Median(p.pomery), *nejmene, *nejvic,
+                p.cil);
+    radek(p.nazev, p.a, p.b, p.jednotka, p.cil, p.hodnotyA, p.hodnotyB, p.pomery);
   }
   const double pomerPameti = pametNase / pametCgal;
+  constexpr double cilPameti = 0.35;
   std::printf("%-62s %-16s %-14s %10.4g B  %10.4g B  %7.3f %17s %7.2f\n", "memory per point",
               tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, pametNase, pametCgal, pomerPameti,
-              "(deterministic)", 0.35);
-  json += "    {\"figure\": \"memory per point\", \"a\": \"" + std::string(tNasStrom::jmeno) +
-          "\", \"b\": \"" + tCgalRozsahovyStrom::jmeno + "\", \"unit\": \"B\", \"target\": 0.35" +
-          ",\n     \"a_values\": " + Json({pametNase}) +
-          ",\n     \"b_values\": " + Json({pametCgal}) +
-          ",\n     \"ratios\": " + Json({pomerPameti}) + "}\n  ],\n" +
-          "  \"boost_bytes_per_point\": " + std::to_string(pametBoost) +
-          ",\n  \"rectangles\": " + std::to_string(obdelniku) +
-          ",\n  \"llc_bytes\": " + std::to_string(VelikostPosledniCache()) + "\n}\n";
+              "(deterministic)", cilPameti);
+  radek("memory per point", tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, "B", cilPameti,
+        {pametNase}, {pametCgal}, {pomerPameti});
+  json["boost_bytes_per_point"] = pametBoost;
+  json["rectangles"] = obdelniku;
+  json["llc_bytes"] = VelikostPosledniCache();
   if (!vystup.empty()) {
-    std::FILE* f = std::fopen(vystup.c_str(), "w");
-    if (f == nullptr || std::fputs(json.c_str(), f) < 0 || std::fclose(f) != 0) {
+    std::ofstream f(vystup);
+    f << json.dump(2) << '\n';
+    f.close();
+    if (!f) {
       std::fprintf(stderr, "cannot write %s\n", vystup.c_str());
       return 1;
     }

@@ -70,7 +70,7 @@ const tData& Data(std::size_t i) {
 template <class S> std::size_t Obdelniku(const tSada& s) {
   if constexpr (std::is_same_v<S, tCgalRozsahovyStrom>)
     return s.n >= 1'000'000 && s.rozlozeni != tRozlozeni::rovnomerne ? 0 : PocetObdelniku();
-  if constexpr (std::is_same_v<S, tSken>) return s.n >= 100'000 ? 100 : PocetObdelniku();
+  if constexpr (std::is_same_v<S, tPlnySken>) return s.n >= 100'000 ? 100 : PocetObdelniku();
   return PocetObdelniku();
 }
 
@@ -83,7 +83,7 @@ struct tPolozka {
   std::size_t obdelniku = 0;                       // of each kind, asked and checked
   pamet::tMereni stavba;                           // the heap during the build, in a fresh process
   std::array<double, pocetDruhu> alokaciNaDotaz{}; // in a steady-state query
-  tOvereni overeni;
+  tPrehledOvereni overeni;
   std::array<std::size_t, pocetDruhu> dalsi{}; // the rectangle each kind goes on from
 };
 
@@ -205,13 +205,13 @@ int main(int argc, char** argv) {
 #if POROVNANI_S_T2STROM
           tNasStrom, tNasStromVektor, tNasStromJednoVlakno,
 #endif
-          tBoostRStrom, tCgalRozsahovyStrom, tCgalKdStrom, tSken>(argc, argv))
+          tBoostRStrom, tCgalRozsahovyStrom, tCgalKdStrom, tPlnySken>(argc, argv))
     return *stav;
   RegistrujVse<
 #if POROVNANI_S_T2STROM
       tNasStrom, tNasStromVektor,
 #endif
-      tBoostRStrom, tCgalRozsahovyStrom, tCgalKdStrom, tSken>();
+      tBoostRStrom, tCgalRozsahovyStrom, tCgalKdStrom, tPlnySken>();
 
   std::string seminka;
   for (const tSada& s : sady) {

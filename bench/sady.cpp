@@ -139,24 +139,6 @@ std::uint64_t Michej(std::uint64_t z) { // splitmix64's finaliser
   return z ^ (z >> 31);
 }
 
-// The points of the narrower of the rectangle's slabs, every one tested on all four sides.
-template <class F> void ProjdiSken(const tData& d, const tObdelnik& o, F&& f) {
-  auto usek = [&](const std::vector<tBod>& serazene, auto klic, std::int32_t od, std::int32_t do_) {
-    auto zacatek = std::partition_point(serazene.begin(), serazene.end(),
-                                        [&](tBod b) { return klic(b) < od; });
-    auto konec =
-        std::partition_point(zacatek, serazene.end(), [&](tBod b) { return klic(b) <= do_; });
-    return std::pair(zacatek, konec);
-  };
-  const auto [xz, xk] = usek(
-      d.podleX, [](tBod b) { return b.x; }, o.x1, o.x2);
-  const auto [yz, yk] = usek(
-      d.podleY, [](tBod b) { return b.y; }, o.y1, o.y2);
-  const bool podleX = xk - xz <= yk - yz;
-  for (auto i = podleX ? xz : yz, konec = podleX ? xk : yk; i != konec; ++i)
-    if (o.Obsahuje(*i)) f(*i);
-}
-
 } // namespace
 
 std::span<const tSada> Sady() {
@@ -238,11 +220,10 @@ tOtisk Otisk(std::span<const tBod> body) {
   return o;
 }
 
-std::vector<tBod> Sken(const tData& d, const tObdelnik& o) {
-  std::vector<tBod> v;
-  ProjdiSken(d, o, [&](tBod b) { v.push_back(b); });
-  std::sort(v.begin(), v.end(), Mensi);
-  return v;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 tData VytvorData(const tSada& s, bool sObdelniky, std::size_t pocet) {
@@ -251,12 +232,14 @@ tData VytvorData(const tSada& s, bool sObdelniky, std::size_t pocet) {
   d.body = Body(s);
   if (!sObdelniky) return d;
 
-  d.podleX = d.podleY = d.body;
-  std::sort(d.podleX.begin(), d.podleX.end(), [](tBod a, tBod b) { return a.x < b.x; });
-  std::sort(d.podleY.begin(), d.podleY.end(), [](tBod a, tBod b) { return a.y < b.y; });
+  d.sken.emplace(d.body, true);
   tSouradnice sou;
-  for (tBod b : d.podleX) sou.xs.push_back(b.x);
-  for (tBod b : d.podleY) sou.ys.push_back(b.y);
+  for (tBod b : d.body) {
+    sou.xs.push_back(b.x);
+    sou.ys.push_back(b.y);
+  }
+  std::sort(sou.xs.begin(), sou.xs.end());
+  std::sort(sou.ys.begin(), sou.ys.end());
 
   for (tDruh k : vsechnyDruhy) {
     std::mt19937_64 gen(s.seminko + 1 + static_cast<std::uint64_t>(k));
@@ -277,7 +260,7 @@ tData VytvorData(const tSada& s, bool sObdelniky, std::size_t pocet) {
     for (unsigned t = 0; t < vlaken; ++t)
       vlakna.emplace_back([&, t] {
         for (std::size_t i = t; i < obdelniky.size(); i += vlaken)
-          ProjdiSken(d, obdelniky[i], [&](tBod b) { odpovedi[i].Pridej(b); });
+          d.sken->Projdi(obdelniky[i], [&](tBod b) { odpovedi[i].Pridej(b); });
       });
   }
   return d;

@@ -1,13 +1,16 @@
-// The point sets and query rectangles every structure is measured on, with fixed seeds, and the
-// brute-force scan's answers they are checked against.
+// The point sets and query rectangles every structure is measured on, with fixed seeds, the
+// scan's answers they are checked against (uSken.h, the program's own check), and the median the
+// benchmarks report.
 #pragma once
 
 #include "uObdelnik.h" // the rectangles are the program's own, closed on every side
 #include "uSeznam.h"
+#include "uSken.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,11 +64,6 @@ std::size_t PocetObdelniku();
 // none, 32 MiB where neither does).
 std::size_t VelikostPosledniCache();
 
-// The order the oracle's answers are kept in: (x, y).
-inline bool Mensi(tBod a, tBod b) {
-  return Porovnej(a, b, podleX) < 0;
-}
-
 // An answer as the check compares it: how many points, and the sum of a 64-bit mix of each, so
 // that two answers equal as multisets have equal fingerprints whatever their order, and unequal
 // ones differ but with a chance of 2^-64.
@@ -83,12 +81,12 @@ struct tData {
   std::vector<tBod> body;
   std::vector<tObdelnik> obdelniky[pocetDruhu];
   std::vector<tOtisk> odpovedi[pocetDruhu]; // the scan's answers, when asked for
-  std::vector<tBod> podleX, podleY;         // the points sorted by x and by y, for the scan
+  std::optional<tSken> sken;                // the points held for the scan, by x and by y
 };
 
-// The points of a set, with `pocet` rectangles of each kind and the brute-force scan's answers
-// to them when asked.
+// The points of a set, with `pocet` rectangles of each kind and the scan's answers to them when
+// asked.
 tData VytvorData(const tSada& s, bool sObdelniky, std::size_t pocet = PocetObdelniku());
-// The scan's answer to one rectangle, sorted by (x, y): every point of the narrower of the
-// rectangle's two slabs (found by binary search in podleX or podleY) tested on all four sides.
-std::vector<tBod> Sken(const tData& d, const tObdelnik& o);
+
+// The median of a round's figures (of an even count, the mean of the middle two); not empty.
+double Median(std::vector<double> v);

@@ -51,18 +51,17 @@ template <class Vstup> Vstup Preved(const std::vector<tBod>& body) {
   return v;
 }
 
-// The brute-force scan over a vector: the oracle's algorithm, measured as a structure too.
-struct tSken {
+// The scan over a vector (uSken.h): the check's own algorithm, measured as a structure too.
+struct tPlnySken {
   static constexpr const char* jmeno = "scan";
   using tVstup = std::vector<tBod>;
   static tVstup Priprav(const std::vector<tBod>& body) { return body; }
 
-  explicit tSken(tVstup& vstup) : body(vstup) {}
+  explicit tPlnySken(tVstup& vstup) : body(vstup) {}
 
   std::size_t Dotaz(const tObdelnik& o) {
     vystup.clear();
-    for (tBod b : body)
-      if (o.Obsahuje(b)) vystup.push_back(b);
+    Sken(body, o, vystup);
     return vystup.size();
   }
   void Vypis(const tObdelnik& o, std::vector<tBod>& kam) {

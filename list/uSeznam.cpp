@@ -132,7 +132,7 @@ static_assert(sizeof(tCast) == tSeznam::bajtuCastiRazeni);
 // left, gathered in `casti` (room for `mist`) for sorting on their own: the same partitions as
 // SeradUsek makes, so sorting each part with SeradUsek finishes the very order SeradUsek gives.
 // Once `casti` is full, a part is sorted here.
-void Rozdel(tPrvek** a, std::uint64_t* k, tCast c, std::int64_t prah, tCast* casti,
+void NaCasti(tPrvek** a, std::uint64_t* k, tCast c, std::int64_t prah, tCast* casti,
             std::size_t& kolik, std::size_t mist) {
   while (c.l < c.r) {
     if (c.hloubka == 0 || c.r - c.l + 1 <= prah || kolik == mist) {
@@ -149,7 +149,7 @@ void Rozdel(tPrvek** a, std::uint64_t* k, tCast c, std::int64_t prah, tCast* cas
     std::int64_t j = 0;
     std::less<> mensi;
     Rozpul(a, k, c.l, c.r, i, j, mensi);
-    Rozdel(a, k, {c.l, j, c.hloubka}, prah, casti, kolik, mist);
+    NaCasti(a, k, {c.l, j, c.hloubka}, prah, casti, kolik, mist);
     c.l = i;
   }
 }
@@ -305,7 +305,7 @@ void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& sera
   constexpr std::int64_t prah = 1 << 14;
   std::size_t kolik = 0;
   const auto posledni = static_cast<std::int64_t>(n) - 1;
-  Rozdel(a, klice, {0, posledni, MezHloubky(posledni + 1)}, prah, casti, kolik, mist);
+  NaCasti(a, klice, {0, posledni, MezHloubky(posledni + 1)}, prah, casti, kolik, mist);
   auto cast = [&](std::size_t i) {
     std::less<> mensi;
     SeradUsek(a, klice, casti[i].l, casti[i].r, casti[i].hloubka, mensi);

@@ -21,6 +21,14 @@ void* Mapuj(std::size_t delka) {
 #endif
   return p;
 }
+
+// The shadow of a mapping given back is cleared first: whatever the system maps there next is
+// not this arena's and must not read as poisoned.
+void Odmapuj(tHlavicka* h) noexcept {
+  const std::size_t delka = h->delka;
+  ARENA_ODTRAV(h, delka);
+  munmap(h, delka);
+}
 } // namespace
 
 std::uint64_t tArena::Namapuje(std::uint64_t bajty) {
@@ -47,6 +55,7 @@ void* tArena::VezmiJinde(std::size_t bajty) {
   *h = {kusy, delka};
   kusy = h;
   char* zacatek = reinterpret_cast<char*>(h) + hlavickaKusu;
+  ARENA_OTRAV(zacatek, delka - hlavickaKusu); // Vezmi unpoisons what it hands out
   if (velky) return zacatek;
   ++pravidelnych;
   volne = zacatek + bajty;
@@ -77,8 +86,11 @@ void tArena::VratK(const tZnacka& znacka) noexcept {
     auto* h = static_cast<tHlavicka*>(kusy);
     kusy = h->dalsi;
     namapovano -= h->delka;
-    munmap(h, h->delka);
+    Odmapuj(h);
   }
+  // What was taken after the mark in the mark's own chunk is given back too.
+  if (znacka.volne != nullptr)
+    ARENA_OTRAV(znacka.volne, static_cast<std::size_t>(znacka.konec - znacka.volne));
   volne = znacka.volne;
   konec = znacka.konec;
 }
@@ -87,7 +99,7 @@ void tArena::Uvolni() noexcept {
   while (kusy != nullptr) {
     auto* h = static_cast<tHlavicka*>(kusy);
     kusy = h->dalsi;
-    munmap(h, h->delka);
+    Odmapuj(h);
   }
   volne = konec = nullptr;
   namapovano = 0;

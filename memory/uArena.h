@@ -17,12 +17,32 @@
 //
 // Scratch: `Znacka` and `VratK` give back everything taken after a mark (the chunks mapped since
 // are unmapped), for work memory that lives for one step of a build.
+//
+// Under the address sanitizer a chunk's bytes are poisoned until they are handed out, and again
+// once they are given back, so that a read past a record into its neighbour's room, or into room
+// a scratch step returned, is reported as if it were a read past a heap block.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ARENA_ASAN 1
+#endif
+#endif
+#ifdef ARENA_ASAN
+#include <sanitizer/asan_interface.h>
+#define ARENA_OTRAV(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define ARENA_ODTRAV(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define ARENA_OTRAV(p, n) static_cast<void>(0)
+#define ARENA_ODTRAV(p, n) static_cast<void>(0)
+#endif
 
 class tArena {
 public:
@@ -62,10 +82,17 @@ public:
 
   // `bajty` bytes aligned to `zarovnani`; throws std::bad_alloc when the system has no more.
   [[gnu::returns_nonnull]] void* Vezmi(std::size_t bajty) {
+    const std::size_t chce = bajty;
     bajty = Zaokrouhli(bajty);
-    if (bajty > static_cast<std::size_t>(konec - volne)) return VezmiJinde(bajty);
-    void* p = volne;
-    volne += bajty;
+    void* p;
+    if (bajty > static_cast<std::size_t>(konec - volne)) {
+      p = VezmiJinde(bajty);
+    } else {
+      p = volne;
+      volne += bajty;
+    }
+    ARENA_ODTRAV(p, chce); // exactly what was asked for: the rounding stays poisoned
+    static_cast<void>(chce);
     return p;
   }
   // A new T in the arena. Its destructor will never run.

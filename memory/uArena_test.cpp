@@ -1,8 +1,10 @@
 // The arena against what it really maps (the counting allocator sees every chunk): neighbouring
 // requests side by side, chunks growing to their largest size, large requests mapped apart, the
-// chunks of another arena taken over, work memory given back, and everything let go at once.
+// chunks of another arena taken over, work memory given back, and everything let go at once;
+// under the address sanitizer, the bytes not handed out are reported when read.
 #include "testMerak.h"
 #include "uArena.h"
+#include "uOdhad.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,22 @@ TEST(Arena, NamapujeKolikOdhadRika) {
   EXPECT_EQ(static_cast<char*>(arena.Vezmi(8)), prvni + tArena::zarovnani);
 }
 
+// Requests that fill each chunk up to less than one more of them: every chunk leaves the most room
+// at its end that such requests can. Checked after every request, so also right after each new
+// chunk, where an estimate that forgets that room is a chunk short from the third chunk on.
+TEST(Arena, NamapujePocitaMistoNaKoncichKusu) {
+  for (const std::size_t velikost : {256u, 248u, 136u}) {
+    SCOPED_TRACE("requests of " + std::to_string(velikost));
+    tArena arena;
+    std::uint64_t vzato = 0;
+    while (arena.DejNamapovano() < 12 * tArena::velikostKusu) {
+      arena.Vezmi(velikost);
+      vzato += velikost;
+      ASSERT_LE(arena.DejNamapovano(), tArena::Namapuje(vzato)) << "after " << vzato << " bytes";
+    }
+  }
+}
+
 TEST(Arena, PripojPrevezmeKusyAZnackaVratiPraci) {
   const std::int64_t pred = merak::Drzeno();
   {
@@ -82,6 +100,36 @@ TEST(Arena, PripojPrevezmeKusyAZnackaVratiPraci) {
     }
   }
   EXPECT_EQ(merak::Drzeno(), pred);
+}
+
+// A read one byte past a record, inside the chunk, and a read of room a mark gave back: both
+// reported by the sanitizer as reads of poisoned memory.
+TEST(ArenaPodSanitizerem, CteniMimoZaznamJeHlaseno) {
+  if (!tOdhadPameti::podSanitizerem) GTEST_SKIP() << "only the address sanitizer sees poisoning";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto cti = [](const void* p) {
+    const volatile char* c = static_cast<const volatile char*>(p);
+    return *c;
+  };
+  tArena arena;
+  char* zaznam = static_cast<char*>(arena.Vezmi(20));
+  char* soused = static_cast<char*>(arena.Vezmi(24));
+  EXPECT_EQ(soused - zaznam, 24) << "the neighbour must be in the same chunk";
+  zaznam[19] = 1;
+  soused[23] = 2;
+  EXPECT_EQ(cti(zaznam + 19) + cti(soused + 23), 3) << "what was handed out is readable";
+  // A granule only partly handed out reads as "unknown-crash" in the sanitizer's words.
+  EXPECT_DEATH(cti(zaznam + 20), "AddressSanitizer: (use-after-poison|unknown-crash)")
+      << "the record's rounding";
+  EXPECT_DEATH(cti(soused + 24), "use-after-poison") << "past the last record of the chunk";
+
+  tArena prace(32 * 1024);
+  prace.Vezmi(8);
+  const tArena::tZnacka znacka = prace.Znacka();
+  char* docasny = static_cast<char*>(prace.Vezmi(64));
+  docasny[0] = 1;
+  prace.VratK(znacka);
+  EXPECT_DEATH(cti(docasny), "use-after-poison") << "room given back by VratK";
 }
 
 } // namespace

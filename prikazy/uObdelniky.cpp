@@ -2,8 +2,6 @@
 
 #include "uSoubor.h"
 
-#include <algorithm>
-#include <climits>
 #include <string>
 #include <utility>
 
@@ -73,25 +71,6 @@ std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text) {
     obdelniky.push_back({cislo, r});
   }
   return obdelniky;
-}
-
-std::optional<tNeshoda> PorovnejSeSkenem(const std::vector<tBod>& poX, tObdelnik r,
-                                         std::vector<tBod>& odpoved) {
-  const auto PodleX = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
-  std::sort(odpoved.begin(), odpoved.end(), PodleX);
-  auto i = std::lower_bound(poX.begin(), poX.end(), tBod{r.x1, INT32_MIN}, PodleX);
-  auto j = odpoved.begin();
-  for (;; ++i) {
-    while (i != poX.end() && i->x <= r.x2 && !r.Obsahuje(*i)) ++i;
-    const bool konecSkenu = i == poX.end() || i->x > r.x2;
-    if (konecSkenu) {
-      if (j == odpoved.end()) return std::nullopt;
-      return tNeshoda{*j, false};
-    }
-    if (j == odpoved.end() || PodleX(*i, *j)) return tNeshoda{*i, true};
-    if (PodleX(*j, *i)) return tNeshoda{*j, false};
-    ++j;
-  }
 }
 
 std::string SProhledanim(std::int64_t vsech, std::string_view zapsano) {

@@ -15,7 +15,6 @@
 #include "uSeznam.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,18 +26,6 @@ struct tRadekObdelniku {
 };
 
 std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text);
-
-// An answer compared with a scan: the first point the answer lacks or holds once too often.
-struct tNeshoda {
-  tBod bod;
-  bool chybi; // in the rectangle, missing from the answer; else in the answer, not (so often) in it
-};
-
-// Points of `poX` (sorted by (x, y)) inside `r`, compared as a multiset with `odpoved` (any
-// order; it is sorted here). Scans the points whose x is inside the rectangle: every point of
-// `poX` that could be inside it.
-std::optional<tNeshoda> PorovnejSeSkenem(const std::vector<tBod>& poX, tObdelnik r,
-                                         std::vector<tBod>& odpoved);
 
 // The verdict's words, one wording for the second window and --check: "s prohledáním všech
 // 5 bodů" ("s prohledáním 1 bodu" for one), the count written as `zapsano` (the window groups

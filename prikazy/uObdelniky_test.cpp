@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -84,39 +82,4 @@ TEST(ZpravaShody, CeskaShoda) {
             "Ověřeno: shodné s prohledáním všech 10\u00a0000 bodů");
 }
 
-// On random points and rectangles, an answer made by a scan agrees; one with a point taken out
-// or put in twice is caught, and the point named.
-TEST(PorovnejSeSkenem, NajdeKazdouOdchylku) {
-  std::mt19937 nahoda(11);
-  std::uniform_int_distribution<std::int32_t> c(0, 40);
-  std::vector<tBod> body(2000);
-  for (tBod& b : body) b = {c(nahoda), c(nahoda)};
-  std::vector<tBod> poX = body;
-  std::sort(poX.begin(), poX.end(), [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; });
-  for (int i = 0; i < 200; ++i) {
-    tObdelnik r{c(nahoda), 0, c(nahoda), 0};
-    r.x2 = r.x1 + c(nahoda) / 4;
-    r.y2 = r.y1 + c(nahoda) / 4;
-    std::vector<tBod> odpoved;
-    for (const tBod b : body)
-      if (r.Obsahuje(b)) odpoved.push_back(b);
-    std::shuffle(odpoved.begin(), odpoved.end(), nahoda);
-    std::vector<tBod> kopie = odpoved;
-    EXPECT_FALSE(PorovnejSeSkenem(poX, r, kopie));
-    if (odpoved.empty()) continue;
-    kopie = odpoved;
-    const tBod vzaty = kopie.back();
-    kopie.pop_back();
-    auto n = PorovnejSeSkenem(poX, r, kopie);
-    ASSERT_TRUE(n);
-    EXPECT_TRUE(n->chybi);
-    EXPECT_EQ(n->bod, vzaty);
-    kopie = odpoved;
-    kopie.push_back(odpoved.front());
-    n = PorovnejSeSkenem(poX, r, kopie);
-    ASSERT_TRUE(n);
-    EXPECT_FALSE(n->chybi);
-    EXPECT_EQ(n->bod, odpoved.front());
-  }
-}
 } // namespace

@@ -40,9 +40,9 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom) {
   return 3 * Vektor(strom.DejPocet()).Bajty();
 }
 
-void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni) {
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni& hlaseni) {
   OverPamet(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()), rozpocet);
-  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, hlaseni).Bajty(), rozpocet);
+  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, &hlaseni).Bajty(), rozpocet);
 }
 
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
@@ -121,6 +121,7 @@ std::vector<tBod> tPrikazy::PridejBod(tBod bod, tHlaseni& hlaseni) {
   });
   hlaseni.Hlas(1, 1);
   seznamBodu->Pridej(bod);
+  ++zmenBodu;
   return body;
 }
 
@@ -147,6 +148,7 @@ std::vector<tBod> tPrikazy::NahodneBody(std::int32_t pocet, std::uint32_t seme, 
   });
   hlaseni.Hlas(1, 1);
   staryBody = std::exchange(seznamBodu, std::move(nove));
+  ++zmenBodu;
   return body;
 }
 
@@ -186,13 +188,22 @@ void tPrikazy::Postav(tHlaseni& hlaseni) {
     const std::uint64_t poradiBajty = tPoradiPrvku::Bajty(seznamBodu->DejPocet());
     const std::uint64_t mame = rozpocet();
     OverPamet(poradiBajty, mame);
-    OverStrom(*seznamBodu, mame - poradiBajty, &hlaseni);
+    OverStrom(*seznamBodu, mame - poradiBajty, hlaseni);
     puvodni.emplace(*seznamBodu, hlaseni);
     novy = std::make_unique<t2Strom>(*seznamBodu, t2Stavba{.vlakna = 0, .prubeh = &hlaseni});
   });
   hlaseni.Hlas(1, 1); // the last chance to stop, before the new tree replaces the old
   puvodni->Potvrd();
   staryStrom = std::exchange(strom2D, std::move(novy));
+  puvod = {seznamBodu->DejPocet(), std::chrono::system_clock::now(), false};
+  zmenPriStavbe = zmenBodu;
+}
+
+std::optional<tPrikazy::tPuvodStromu> tPrikazy::PuvodStromu() const {
+  if (!strom2D) return std::nullopt;
+  tPuvodStromu p = puvod;
+  p.zastaraly = zmenBodu != zmenPriStavbe;
+  return p;
 }
 
 void tPrikazy::Najdi(tObdelnik r, std::vector<tBod>& kam) const {
@@ -243,6 +254,7 @@ std::vector<tBod> tPrikazy::Nahrad(std::vector<tBod> body, tHlaseni& hlaseni) {
   });
   hlaseni.Hlas(1, 1);
   staryBody = std::exchange(seznamBodu, std::move(nove));
+  ++zmenBodu;
   return body; // the display's copy: the points as the list now holds them
 }
 
@@ -264,6 +276,7 @@ std::vector<tBod> tPrikazy::Pripoj(std::vector<tBod> body, tHlaseni& hlaseni) {
   });
   hlaseni.Hlas(1, 1);
   seznamBodu->Pripoj(nove.get()); // in constant time
+  if (pridano > 0) ++zmenBodu;
   return zobrazeni;
 }
 

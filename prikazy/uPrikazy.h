@@ -25,6 +25,7 @@
 #include "uPamet.h"
 #include "uSeznam.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,16 @@ public:
   std::optional<tObdelnik> Dotaz() const { return dotaz; }
   // The order the last query's points were sorted in; none for "neřadit".
   std::optional<tPoradi> PoradiNalezenych() const { return poradiNalezenych; }
+  // What the last tree was built over: how many entered points, and when. The tree is a
+  // snapshot; `zastaraly` tells that the entered points have changed since (a point added,
+  // random points, a file opened, points pasted: not a sort), until the next build.
+  struct tPuvodStromu {
+    std::int32_t bodu = 0;
+    std::chrono::system_clock::time_point kdy;
+    bool zastaraly = false;
+  };
+  // None before the first build.
+  std::optional<tPuvodStromu> PuvodStromu() const;
   // The order chosen for the next sort and query: (x, y), (y, x), or none.
   std::optional<tPoradi> poradi = podleX;
 
@@ -110,6 +121,10 @@ private:
   std::optional<std::vector<tBod>> nalezene;
   std::optional<tObdelnik> dotaz;
   std::optional<tPoradi> poradiNalezenych;
+  // Counts the changes of the entered points; the tree remembers the count it was built at.
+  std::uint64_t zmenBodu = 0;
+  std::uint64_t zmenPriStavbe = 0;
+  tPuvodStromu puvod;
   // Replaced by the last command, released by Uklid.
   std::unique_ptr<t2Strom> staryStrom;
   std::unique_ptr<tSeznam> staryBody;
@@ -120,9 +135,9 @@ private:
 // Bytes a query over `strom` needs at most beside the tree: its answer of up to every point.
 std::uint64_t OdhadOdpovedi(const t2Strom& strom);
 // Throws std::bad_alloc unless a tree over `seznam` fits in `rozpocet` bytes: first the scratch
-// memory that the estimate itself may take, then the tree's estimate. With `hlaseni`, the
-// estimate's sort reports to it, and a stop throws tZruseno.
-void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni* hlaseni = nullptr);
+// memory that the estimate itself may take, then the tree's estimate, whose sort reports to
+// `hlaseni` (a stop throws tZruseno).
+void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni& hlaseni);
 // `body` sorted in the order `poradi` ((x, y) or (y, x)); none leaves them as they are.
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi);
 // The same, reporting to `hlaseni` after every block sorted and every merge, so that a sort of

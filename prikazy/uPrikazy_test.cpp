@@ -1,6 +1,7 @@
 // The commands without a window: every query against a scan of the points the tree was built
 // from, and every command stopped at each of its reports leaves the state as it was.
 #include "uPrikazy.h"
+#include "uSken.h"
 
 #include "hlaseni.h"
 #include "uSoubor.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -26,15 +29,35 @@ struct tZastavPri : testy::tZastavPri {
   explicit tZastavPri(int kdy) : testy::tZastavPri(kdy, 3) {}
 };
 
+// Stops at the first report made after the last work handed to `Vyckej` has ended: a command's
+// last report, made once its work is prepared and before it changes anything.
+class tPoPraci : public tHlaseni {
+public:
+  bool Pokracuj(std::int64_t, std::int64_t) override {
+    if (!poPraci || zastaveno) return true;
+    zastaveno = true;
+    return false;
+  }
+  void Vyckej(const std::function<void()>& prace) override {
+    poPraci = false;
+    prace();
+    poPraci = true;
+  }
+  bool zastaveno = false;
+
+private:
+  bool poPraci = false;
+};
+
 std::vector<tBod> Vse(const tSeznam& s) {
   return {s.begin(), s.end()};
 }
 
-std::vector<tBod> Sken(const std::vector<tBod>& body, tObdelnik r, std::optional<tPoradi> p) {
-  std::vector<tBod> v;
-  std::copy_if(body.begin(), body.end(), std::back_inserter(v),
-               [r](tBod b) { return r.Obsahuje(b); });
-  SeradBody(v, p ? p : std::optional(podleY)); // as a multiset when unsorted
+// The scan's answer in the order asked for, or by (y, x) to compare as a multiset when unsorted.
+std::vector<tBod> SerazenySken(const std::vector<tBod>& body, tObdelnik r,
+                               std::optional<tPoradi> p) {
+  std::vector<tBod> v = Sken(body, r);
+  SeradBody(v, p ? p : std::optional(podleY));
   return v;
 }
 
@@ -43,10 +66,14 @@ struct tSnimek {
   std::vector<tBod> body;
   const t2Strom* strom;
   std::optional<std::vector<tBod>> nalezene;
+  // The tree's points and whether they have changed since.
+  std::optional<std::pair<std::int32_t, bool>> puvod;
   bool operator==(const tSnimek&) const = default;
 };
 tSnimek Stav(const tPrikazy& p) {
-  return {Vse(p.Body()), p.Strom(), p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt};
+  const auto puvod = p.PuvodStromu();
+  return {Vse(p.Body()), p.Strom(), p.Nalezene() ? std::optional(*p.Nalezene()) : std::nullopt,
+          puvod ? std::optional(std::pair(puvod->bodu, puvod->zastaraly)) : std::nullopt};
 }
 
 std::string Docasny(const std::string& jmeno) {
@@ -112,7 +139,7 @@ TEST(Prikazy, HledaniJakoSken) {
         EXPECT_EQ(o.zadane, Vse(p.Body()));
         std::vector<tBod> dostal = o.nalezene;
         if (!p.poradi) SeradBody(dostal, podleY);
-        EXPECT_EQ(dostal, Sken(snimek, r, p.poradi));
+        EXPECT_EQ(dostal, SerazenySken(snimek, r, p.poradi));
         EXPECT_EQ(*p.Nalezene(), o.nalezene);
         EXPECT_EQ(p.Dotaz(), r);
       }
@@ -142,7 +169,8 @@ TEST(Prikazy, ObracenyObdelnikOdmitnut) {
 }
 
 // Each command, stopped at each of its reports in turn, changes nothing; run to its end it makes
-// the reports it made before.
+// the reports it made before. Its last report comes after its work (past its last `Vyckej`),
+// and a stop there changes nothing either.
 TEST(Prikazy, ZastavenyPrikazNicNemeni) {
   const std::string soubor = Docasny("zastaveny.csv");
   const std::string text = "x,y\n5,1\n4,2\n3,3\n2,4\n1,5\n0,6\n";
@@ -177,17 +205,19 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
     std::mt19937 nahoda(3);
     for (tBod& b : jine)
       b = {static_cast<std::int32_t>(nahoda() % 1000), static_cast<std::int32_t>(nahoda() % 1000)};
-    for (int kdy = 1;; ++kdy) {
-      tPrikazy p;
-      tHlaseni h;
+    const auto Priprav = [&](tPrikazy& p) {
       p.Vytvor();
       for (const tBod b :
            {tBod{7, 1}, tBod{2, 3}, tBod{50, 50}, tBod{1, 9}, tBod{2, 3}, tBod{-1, 4}, tBod{8, 8}})
-        p.PridejBod(b, h);
-      p.Postav(h);
-      p.PridejBod({3, 3}, h);
-      if (!jine.empty()) p.Nahrad(jine, h);
+        p.PridejBod(b);
+      p.Postav();
+      p.PridejBod({3, 3}); // out of (x, y) order: a build or a sort would move it
+      if (!jine.empty()) p.Nahrad(jine);
       p.poradi = podleY;
+    };
+    for (int kdy = 1;; ++kdy) {
+      tPrikazy p;
+      Priprav(p);
       const tSnimek pred = Stav(p);
       tZastavPri zastav(kdy);
       try {
@@ -198,6 +228,107 @@ TEST(Prikazy, ZastavenyPrikazNicNemeni) {
       EXPECT_EQ(Stav(p), pred) << "stopped at report " << kdy;
       EXPECT_EQ(Obsah(soubor), text) << "stopped at report " << kdy;
     }
+    // The last report: one that only a command whose last stop check is gone would not make.
+    // A save's last report is its writing's own (UlozSoubor's test).
+    if (std::string_view(nazev) == "UlozBody") continue;
+    tPrikazy p;
+    Priprav(p);
+    const tSnimek pred = Stav(p);
+    tPoPraci zastav;
+    EXPECT_THROW(prikaz(p, zastav), tZruseno) << "no report after the work";
+    EXPECT_TRUE(zastav.zastaveno);
+    EXPECT_EQ(Stav(p), pred) << "stopped at the last report";
+  }
+  std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// A file of several pieces reports as each piece is read and parsed: stopped at the second
+// report of its reading (the first is the stage's start), opening leaves the points as they were.
+TEST(Prikazy, OtevreniZastaveneMeziKusy) {
+  class tZastavPriCteni : public tHlaseni {
+  public:
+    void Etapa(const std::string& popis) override {
+      cteni = popis == "Čtu soubor…";
+      tHlaseni::Etapa(popis);
+    }
+    bool Pokracuj(std::int64_t, std::int64_t) override { return !cteni || ++hlaseni != 2; }
+    int hlaseni = 0;
+
+  private:
+    bool cteni = false;
+  };
+  const std::string soubor = Docasny("velky.csv");
+  {
+    std::ofstream f(soubor);
+    f << "x,y\n";
+    for (std::int64_t bajtu = 4; bajtu < (std::int64_t{9} << 20); bajtu += 14)
+      f << "123456,654321\n";
+  }
+  ASSERT_GE(std::filesystem::file_size(soubor), std::uintmax_t{9} << 20);
+  tPrikazy p;
+  p.Vytvor();
+  p.PridejBod({1, 2});
+  tZastavPriCteni zastav;
+  EXPECT_THROW(p.Otevri(soubor, zastav), tZruseno);
+  EXPECT_EQ(zastav.hlaseni, 2);
+  EXPECT_EQ(Vse(p.Body()), (std::vector<tBod>{{1, 2}}));
+  std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
+}
+
+// The tree is a snapshot: every command that changes the entered points marks it as older than
+// them until the next build; a sort, a query or a save does not, nor a paste of nothing.
+TEST(Prikazy, StromStarsiNezBody) {
+  const std::string soubor = Docasny("body.csv");
+  std::ofstream(soubor) << "x,y\n5,1\n4,2\n";
+  struct tRadek {
+    const char* nazev;
+    std::function<void(tPrikazy&, tHlaseni&)> prikaz;
+    bool zastaraly;
+  };
+  const std::vector<tRadek> radky = {
+      {"PridejBod",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.PridejBod({9, 9}, h);
+       },
+       true},
+      {"NahodneBody", [](tPrikazy& p, tHlaseni& h) { p.NahodneBody(20, 7, h); }, true},
+      {"Nahrad",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.Nahrad({{1, 1}}, h);
+       },
+       true},
+      {"Otevri", [&](tPrikazy& p, tHlaseni& h) { p.Otevri(soubor, h); }, true},
+      {"Vloz", [](tPrikazy& p, tHlaseni& h) { p.Vloz("1,2\n", "text", h); }, true},
+      {"Vloz nothing", [](tPrikazy& p, tHlaseni& h) { p.Vloz("", "text", h); }, false},
+      {"Serad", [](tPrikazy& p, tHlaseni& h) { p.Serad(h); }, false},
+      {"Hledej",
+       [](tPrikazy& p, tHlaseni& h) {
+         p.Hledej({0, 50, 0, 50}, h);
+       },
+       false},
+      {"UlozBody", [&](tPrikazy& p, tHlaseni& h) { p.UlozBody(soubor + ".kopie", h); }, false},
+  };
+  for (const tRadek& r : radky) {
+    SCOPED_TRACE(r.nazev);
+    tPrikazy p;
+    tHlaseni h;
+    p.Vytvor();
+    EXPECT_FALSE(p.PuvodStromu()); // no tree yet
+    p.PridejBod({7, 1}, h);
+    p.PridejBod({2, 3}, h);
+    p.poradi = podleY;
+    const auto pred = std::chrono::system_clock::now();
+    p.Postav(h);
+    ASSERT_TRUE(p.PuvodStromu());
+    EXPECT_EQ(p.PuvodStromu()->bodu, 2);
+    EXPECT_FALSE(p.PuvodStromu()->zastaraly);
+    EXPECT_GE(p.PuvodStromu()->kdy, pred);
+    r.prikaz(p, h);
+    EXPECT_EQ(p.PuvodStromu()->zastaraly, r.zastaraly);
+    EXPECT_EQ(p.PuvodStromu()->bodu, 2); // what the tree was built over, not what is entered now
+    p.Postav(h);
+    EXPECT_FALSE(p.PuvodStromu()->zastaraly);
+    EXPECT_EQ(p.PuvodStromu()->bodu, p.PocetBodu());
   }
   std::filesystem::remove_all(std::filesystem::path(soubor).parent_path());
 }

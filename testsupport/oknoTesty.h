@@ -9,8 +9,8 @@
 
 #include "hlavniOkno.h"
 #include "pole.h"
-#include "uObdelnik.h"
 #include "test.h"
+#include "uObdelnik.h"
 #include "uSeznam.h"
 
 #include <QAbstractItemModel>
@@ -36,7 +36,7 @@
 
 namespace testy {
 
-// The design's tab order of the form's controls.
+// The tab order the form's controls must have.
 inline const QStringList poradiTabulatoru = {
     "SpinEditX", "SpinEditY",     "Button1",       "Memo1",         "Button3", "Button4",
     "Memo2",     "MinY",          "MaxY",          "Button7",       "MinX",    "MaxX",

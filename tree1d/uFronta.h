@@ -1,5 +1,5 @@
 // The build queue: a first-in, first-out queue of (node, key) pairs that carries one level of a
-// tree under construction to the next. One design serves both trees: `tFronta` holds nodes of the
+// tree under construction to the next. Both trees use it: `tFronta` holds nodes of the
 // one-dimensional tree, `t2Fronta` (in the two-dimensional tree's unit) nodes of that tree.
 //
 // Ownership: the queue refers to its nodes and owns none: the nodes belong to the arena of the
@@ -10,13 +10,14 @@
 // Shape: the pairs are the slots from `zacatek` on, `pocet` of them, wrapping round the ring.
 // Every operation is constant time.
 //
-// `Koren` pairs the levels as tTvarStromu describes: each level is drained from the front in
-// pairs, a parent queued at the back with the right node's key (the largest below it), the odd
-// last node queued again unchanged, until one node is left.
+// `DalsiUroven` and `Koren` pair the levels as tTvarStromu describes them: each level is drained
+// from the front, a parent queued at the back with its right child's key (the largest below it),
+// the carried node queued again unchanged, until the root is left.
 #pragma once
 
 #include "uArena.h"
 #include "uSeznam.h"
+#include "uTvar.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,33 +78,34 @@ private:
   std::size_t pocet = 0;
 };
 
-// One level, as tTvarStromu pairs it: its `pocet` nodes are drained from the front of `fronta`;
-// each pair (A, kA), (B, kB) goes back as `rodic(A, kA, B)` with kB; an odd last node goes back as
-// `lichy(A, kA)` with kA.
-template <class Uzel, class Rodic, class Lichy>
-void DalsiUroven(tFrontaObecna<Uzel>& fronta, std::int32_t pocet, Rodic&& rodic, Lichy&& lichy) {
-  for (; pocet >= 2; pocet -= 2) {
+// Level j (j >= 1) of `tvar`, out of a queue that holds level j - 1 in order: for each node i
+// made on level j its children come out of the front, (A, kA) and (B, kB), and `rodic(i, A, kA,
+// B)` goes in at the back with kB; the single-child node's one child (B null) goes in as
+// `rodic(i, A, kA, nullptr)` with kA. The carried node then goes round unchanged.
+template <class Uzel, class Rodic>
+void DalsiUroven(const tTvarStromu& tvar, int j, tFrontaObecna<Uzel>& fronta, Rodic&& rodic) {
+  const std::int64_t novych = tvar.Novych(j);
+  for (std::int64_t i = 0; i < novych; ++i) {
     Uzel* a = nullptr;
+    std::int32_t klicA = 0;
+    fronta.Vyjmi(a, klicA);
     Uzel* b = nullptr;
-    std::int32_t klicA = 0;
-    std::int32_t klicB = 0;
-    fronta.Vyjmi(a, klicA);
-    fronta.Vyjmi(b, klicB);
-    fronta.Vloz(rodic(a, klicA, b), klicB);
+    std::int32_t klicB = klicA;
+    if (tvar.MaPraveho({j, i})) fronta.Vyjmi(b, klicB);
+    fronta.Vloz(rodic(i, a, klicA, b), klicB);
   }
-  if (pocet == 1) {
-    Uzel* a = nullptr;
-    std::int32_t klicA = 0;
-    fronta.Vyjmi(a, klicA);
-    fronta.Vloz(lichy(a, klicA), klicA); // the last of its level: key never read
+  if (tvar.Neseny(j)) {
+    Uzel* neseny = nullptr;
+    std::int32_t klic = 0;
+    fronta.Vyjmi(neseny, klic);
+    fronta.Vloz(neseny, klic); // the last of its level: key read only once it is paired
   }
 }
 
-// Pairs level after level, an odd last node going up unchanged, until one node is left: the
-// root. The queue holds the first level to pair.
-template <class Uzel, class Rodic> Uzel* Koren(tFrontaObecna<Uzel>& fronta, Rodic&& rodic) {
-  auto bezeZmeny = [](Uzel* uzel, std::int32_t) { return uzel; };
-  while (fronta.DejPocet() > 1) DalsiUroven(fronta, fronta.DejPocet(), rodic, bezeZmeny);
+// Every level of `tvar` in turn, from a queue that holds its leaves in order: the root.
+template <class Uzel, class Rodic>
+Uzel* Koren(const tTvarStromu& tvar, tFrontaObecna<Uzel>& fronta, Rodic&& rodic) {
+  for (int j = 1; j <= tvar.Urovni(); ++j) DalsiUroven(tvar, j, fronta, rodic);
   Uzel* koren = nullptr;
   std::int32_t klic = 0;
   fronta.Vyjmi(koren, klic);

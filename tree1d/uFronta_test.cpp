@@ -103,21 +103,77 @@ TEST(FrontaDeathTest, VlozNadKapacituZastavi) {
   EXPECT_DEATH(fronta.Vloz(&u, 1), "pocet < kapacita");
 }
 
-// The levels as the shape describes them: Koren over n leaves makes the shape's inner nodes,
-// and the root covers them all.
+// The levels as the shape describes them: Koren over n leaves makes each level's nodes in order,
+// each over the children the shape names (the single-child node over one), carried nodes paired
+// where they stand; every node covers the leaves the shape says, and the root all of them.
 TEST(FrontaKoren, UrovneJakoTvar) {
-  for (const int n : {1, 2, 3, 5, 8, 9, 1000}) {
-    SCOPED_TRACE(n);
-    std::vector<tUzelTestu> uzly(static_cast<std::size_t>(2 * n));
-    tFrontaTestu fronta(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) fronta.Vloz(&uzly[static_cast<std::size_t>(i)], i);
-    int novych = 0;
-    tUzelTestu* koren = Koren(fronta, [&](tUzelTestu*, std::int32_t, tUzelTestu*) {
-      return &uzly[static_cast<std::size_t>(n + novych++)];
-    });
-    const tTvarStromu tvar(n, false);
-    EXPECT_EQ(novych, tvar.Vnitrnich());
-    EXPECT_EQ(koren, n == 1 ? &uzly[0] : &uzly[static_cast<std::size_t>(n + novych - 1)]);
+  for (const bool prvniVzdy : {false, true}) {
+    for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 11, 1000, 1025}) {
+      SCOPED_TRACE(std::to_string(n) + (prvniVzdy ? " leaves, the first level in full" : " leaves"));
+      const tTvarStromu tvar(n, prvniVzdy);
+      // Each test node: the level layout's index; its leaves, [od, po).
+      struct tUzelTvaru {
+        std::int64_t od;
+        std::int64_t po;
+      };
+      std::vector<tUzelTvaru> uzly(static_cast<std::size_t>(tvar.VsechUzlu()));
+      std::vector<tUzelTestu> mista(uzly.size());
+      auto index = [&](tTvarStromu::tMisto m) {
+        return static_cast<std::size_t>(tvar.PredUrovni(m.j) + m.i);
+      };
+      tFrontaTestu fronta(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        uzly[static_cast<std::size_t>(i)] = {i, i + 1};
+        mista[static_cast<std::size_t>(i)].id = i;
+        fronta.Vloz(&mista[static_cast<std::size_t>(i)], i);
+      }
+      int urovenTed = 0;
+      std::int64_t ocekavany = 0;
+      auto rodic = [&](std::int64_t i, tUzelTestu* a, std::int32_t klicA, tUzelTestu* b) {
+        EXPECT_EQ(i, ocekavany++) << "level " << urovenTed;
+        const tTvarStromu::tMisto m{urovenTed, i};
+        EXPECT_FALSE(tvar.JeNeseny(m));
+        EXPECT_EQ(a, &mista[index(tvar.Levy(m))]) << "node " << i << " of level " << urovenTed;
+        EXPECT_EQ(b == nullptr, !tvar.MaPraveho(m));
+        if (b != nullptr) {
+          EXPECT_EQ(b, &mista[index(tvar.Pravy(m))]);
+        }
+        // The key that came with the left child: the largest leaf below it.
+        EXPECT_EQ(klicA, uzly[static_cast<std::size_t>(a->id)].po - 1);
+        const std::size_t kam = index(m);
+        uzly[kam] = {uzly[static_cast<std::size_t>(a->id)].od,
+                     uzly[static_cast<std::size_t>(b != nullptr ? b->id : a->id)].po};
+        EXPECT_EQ(uzly[kam].od, tvar.Od(m.j, m.i));
+        EXPECT_EQ(uzly[kam].po, tvar.Po(m.j, m.i));
+        mista[kam].id = static_cast<int>(kam);
+        return &mista[kam];
+      };
+      for (urovenTed = 1; urovenTed <= tvar.Urovni(); ++urovenTed) {
+        ocekavany = 0;
+        DalsiUroven(tvar, urovenTed, fronta, rodic);
+        EXPECT_EQ(ocekavany, tvar.Novych(urovenTed));
+        EXPECT_EQ(fronta.DejPocet(), tvar.Uzlu(urovenTed));
+      }
+      ASSERT_EQ(fronta.DejPocet(), 1);
+      tUzelTestu* koren = nullptr;
+      std::int32_t klic = 0;
+      fronta.Vyjmi(koren, klic);
+      EXPECT_EQ(koren, &mista[index(tvar.Vytvoren(tvar.Koren()))]);
+      EXPECT_EQ(uzly[static_cast<std::size_t>(koren->id)].od, 0);
+      EXPECT_EQ(uzly[static_cast<std::size_t>(koren->id)].po, n);
+      EXPECT_EQ(prvniVzdy && n % 2 == 1, tvar.Jediny());
+
+      // Koren pairs the same levels.
+      tFrontaTestu znovu(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) znovu.Vloz(&mista[static_cast<std::size_t>(i)], i);
+      std::int64_t novych = 0;
+      tUzelTestu* jinyKoren = Koren(tvar, znovu, [&](std::int64_t, tUzelTestu*, std::int32_t,
+                                                     tUzelTestu*) {
+        return &mista[static_cast<std::size_t>(n + novych++)];
+      });
+      EXPECT_EQ(novych, tvar.Vnitrnich());
+      EXPECT_EQ(jinyKoren, n == 1 && !prvniVzdy ? &mista[0] : &mista[static_cast<std::size_t>(n + novych - 1)]);
+    }
   }
 }
 

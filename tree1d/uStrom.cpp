@@ -67,7 +67,8 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
   std::int64_t ruznych = 1;
   for (auto pred = seznam->begin(), it = std::next(pred); it != seznam->end(); pred = it++)
     ruznych += it->y != pred->y;
-  const auto listu = static_cast<std::size_t>(Tvar(ruznych).Listu());
+  const tTvarStromu tvar = Tvar(ruznych);
+  const auto listu = static_cast<std::size_t>(tvar.Listu());
   tFronta::tPrvekFronty naZasobniku[frontaNaZasobniku];
   tFronta::tPrvekFronty* mimo = nullptr;
   const tArena::tZnacka znacka = prace != nullptr ? prace->Znacka() : tArena::tZnacka{};
@@ -105,7 +106,7 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
   // Skipping the runs with the cursor would have left it on the last element.
   seznam->NastavAktualni(seznam->Prvek(std::prev(seznam->end())));
 
-  koren = Koren(fronta, [&arena](tUzel* a, std::int32_t klicA, tUzel* b) {
+  koren = Koren(tvar, fronta, [&arena](std::int64_t, tUzel* a, std::int32_t klicA, tUzel* b) {
     auto* uzel = arena.Novy<tUzel>();
     uzel->levy = a;
     uzel->pravy = b;

@@ -116,9 +116,9 @@ struct t2Stavba {
   tHlaseni* prubeh = nullptr;
 };
 
-// Where the nodes of a tree stand: each level's nodes side by side, in the order of the level
-// (node i of level j as tTvarStromu numbers it; a carried node stands on the level below, where
-// it was made), and the leaves' x in a compact array of their own, ascending. A query finds the
+// Where the nodes of a tree stand: each level's nodes side by side, in the order of the level, as
+// tTvarStromu's level layout has them (a carried node stands on the level below, where it was
+// made), and the leaves' x in a compact array of their own, ascending. A query finds the
 // leaves of its bounds in that array and reaches every node of its walk by its index: the walk
 // decides by the same keys (the leaf's index against a node's range is the key's comparison)
 // without waiting for each node to come from memory before it knows the next.
@@ -132,8 +132,6 @@ struct t2Urovne {
   static constexpr std::int64_t krok = 16;
   std::int32_t* vzorky[pater] = {};
   std::int64_t vzorku[pater] = {};
-  // The index of the carried node of level j, or -1: a walk tells it by one comparison.
-  std::int64_t neseny[tTvarStromu::nejviceUrovni + 1] = {};
   std::int64_t Vzorku(int p) const { return vzorku[p]; }
   static std::int64_t Vzorku(const tTvarStromu& tvar, int p) {
     std::int64_t n = tvar.Listu();
@@ -143,8 +141,17 @@ struct t2Urovne {
 
   // The node made at index i of level j (not a carried one).
   t2Uzel* Uzel(int j, std::int64_t i) const;
-  // The bytes of a tree's levels and keys, one block.
+  // The bytes of a tree's levels and keys, one block: every node made (tTvarStromu's level
+  // layout), then the arrays of keys, finest first.
   static std::uint64_t Bajtu(const tTvarStromu& tvar);
+  // Places the levels and the arrays of keys of a tree of shape `tvar` in `blok`, of Bajtu bytes.
+  void Rozvrhni(const tTvarStromu& tvar, char* blok);
+  // The coarser arrays of keys, once vzorky[0] holds the leaves' keys.
+  void Vzorkuj();
+
+private:
+  // Where in the block the p-th array of keys starts (p = pater: the block's end).
+  static std::uint64_t Posun(const tTvarStromu& tvar, int p);
 };
 
 class t2Strom {

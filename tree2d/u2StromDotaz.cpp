@@ -14,11 +14,9 @@ namespace {
 // The descent in x from `n` while both bounds lie on the same side of the key (x <= klic is the
 // left side): the first node where x1 <= klic < x2, or the leaf where the path ends. An inverted
 // range (x1 > x2) never parts that way and runs down to a leaf, which then holds no x of it.
-// `navstiv` is told every node of the path, the one returned last.
-template <class Navsteva>
-const t2Uzel* Rozdeleni(const t2Uzel* n, std::int32_t x1, std::int32_t x2, Navsteva navstiv) {
+// The walk of a query finds the same node by index (tChuze); this one reads the nodes.
+const t2Uzel* Rozdeleni(const t2Uzel* n, std::int32_t x1, std::int32_t x2) {
   while (n != nullptr) {
-    navstiv(*n);
     if (n->JeList()) break;
     const std::int32_t k = n->klic;
     if ((x1 <= k) != (x2 <= k)) break;
@@ -186,118 +184,125 @@ std::int64_t Pred(const t2Urovne& u, std::int32_t a) {
 }
 
 // The query's one walk: the descent to the split node, both walks in x, the subtrees they pass
-// reported to `vystup` in the order of the answer. `pozor` is told what the walk visits.
-template <class Vystup, class Pozor>
-void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_t y1,
-           std::int32_t y2, Vystup& vystup, Pozor& pozor) {
-  tPrispevek prispevky[2 * nejvic];
-  tPrispevek* const vlevo = prispevky;           // the walk towards x1
-  tPrispevek* const vpravo = prispevky + nejvic; // the walk towards x2
-  std::size_t kolikVlevo = 0;
-  std::size_t kolikVpravo = 0;
-  // The descents still running, as indices into `prispevky`.
-  std::uint8_t bezi[2 * nejvic];
-  std::size_t kolikBezi = 0;
+// reported to `vystup` in the order of the answer; `pozor` is told what the walk visits.
+//
+// The walk goes by index (t2Urovne, tTvarStromu): node i of level j, a carried one taken where it
+// was made. The leaves before the first x >= x1 and before the first x >= x2 decide every step
+// as the keys do: x1 <= klic of node i of level j exactly when fewer than (2i + 1) * 2^(j-1)
+// leaves lie before the first x >= x1, that is when the leaf of x1 is in the left subtree (the
+// key is the largest x there). So no node is read to find the next, and every subtree the walks
+// pass is asked for from memory at once; their secondary descents then step together.
+template <class Vystup, class Pozor> class tChuze {
+public:
+  tChuze(const t2Urovne& urovne_, std::int32_t x1_, std::int32_t x2_, std::int32_t y1_,
+         std::int32_t y2_, Vystup& vystup_, Pozor& pozor_)
+      : urovne(urovne_), tvar(urovne_.tvar), x1(x1_), x2(x2_), y1(y1_), y2(y2_), vystup(vystup_),
+        pozor(pozor_) {}
+
+  void Projdi() {
+    if (tvar.Listu() == 0) return;
+    pred1 = Pred(urovne, x1);
+    pred2 = Pred(urovne, x2);
+    const tMisto s = KRozdeleni();
+    if (s.j == 0) {
+      PridejList(vlevo, s);
+    } else {
+      Cesty(s);
+    }
+    pozor.KonecCest();
+    while (kolikBezi > 0) KrokySestupu();
+    NajdiPrvni(vlevo);
+    NajdiPrvni(vpravo);
+    Vykaz(vlevo);
+    Vykaz(vpravo);
+  }
+
+private:
+  using tMisto = tTvarStromu::tMisto;
+  static constexpr tMisto zadny{-1, 0};
+
+  // One walk's subtrees, in the order of the answer: at most one a level and an end leaf.
+  struct tStrana {
+    std::size_t od; // its first place in `prispevky`
+    std::size_t kolik = 0;
+  };
+
+  const t2Uzel& Uzel(tMisto m) const { return *urovne.Uzel(m.j, m.i); }
+  // Whether a bound whose leaf follows `pred` leaves lies left of the key of `m`: x <= klic.
+  static bool Nalevo(std::int64_t pred, tMisto m) { return (pred >> (m.j - 1)) <= 2 * m.i; }
 
   // The whole subtree lies inside the x-range: its tree answers for y alone.
-  auto pridej = [&](tPrispevek* kam, std::size_t& kolik, const t2Uzel& uzel) {
-    SEZNAM_OVER(kolik < nejvic);
-    kam[kolik].Zacni(uzel);
-    bezi[kolikBezi++] = static_cast<std::uint8_t>(&kam[kolik] - prispevky);
-    ++kolik;
-  };
-  auto krokySestupu = [&] {
+  void Pridej(tStrana& strana, const t2Uzel& uzel) {
+    SEZNAM_OVER(strana.kolik < nejvic);
+    tPrispevek& p = prispevky[strana.od + strana.kolik++];
+    p.Zacni(uzel);
+    bezi[kolikBezi++] = static_cast<std::uint8_t>(&p - prispevky);
+  }
+  // A leaf at the end of a walk: its x may be outside the range.
+  void PridejList(tStrana& strana, tMisto m) {
+    const std::int32_t x = urovne.vzorky[0][m.i];
+    if (x1 <= x && x <= x2) Pridej(strana, Uzel(m));
+  }
+
+  // The descent to the split node: while both bounds lie on the same side of the key (a
+  // single-child node has only its left one).
+  tMisto KRozdeleni() {
+    tMisto s = tvar.Koren();
+    for (;;) {
+      pozor.Sestup(Uzel(s));
+      if (s.j == 0) return s;
+      const bool v1 = Nalevo(pred1, s);
+      if (v1 != Nalevo(pred2, s)) return s;
+      s = v1 || !tvar.MaPraveho(s) ? tvar.Levy(s) : tvar.Pravy(s);
+    }
+  }
+
+  // Both walks from the split node `s`, by index: towards x1, every right child hanging off the
+  // path lies between x1 and the split key; towards x2, every left child hanging off the path
+  // lies between the split key and x2. A walk that passes a single-child node ends there:
+  // towards x1 its only leaf is left of x1, towards x2 its leaf has just been gathered.
+  void Cesty(tMisto s) {
+    tMisto l = tvar.Levy(s);
+    tMisto p = tvar.MaPraveho(s) ? tvar.Pravy(s) : zadny;
+    if (l.j >= 0) pozor.LevaCesta(Uzel(l));
+    if (p.j >= 0) pozor.PravaCesta(Uzel(p));
+    auto jde = [](tMisto m) { return m.j > 0; };
+    while (jde(l) || jde(p)) {
+      if (jde(l)) {
+        if (!Nalevo(pred1, l)) {
+          l = tvar.MaPraveho(l) ? tvar.Pravy(l) : zadny;
+        } else {
+          if (tvar.MaPraveho(l)) Pridej(vlevo, Uzel(tvar.Pravy(l)));
+          l = tvar.Levy(l);
+        }
+        if (l.j >= 0) pozor.LevaCesta(Uzel(l));
+      }
+      if (jde(p)) {
+        if (!Nalevo(pred2, p)) {
+          Pridej(vpravo, Uzel(tvar.Levy(p)));
+          p = tvar.MaPraveho(p) ? tvar.Pravy(p) : zadny;
+        } else {
+          p = tvar.Levy(p);
+        }
+        if (p.j >= 0) pozor.PravaCesta(Uzel(p));
+      }
+    }
+    if (l.j == 0) PridejList(vlevo, l);
+    if (p.j == 0) PridejList(vpravo, p);
+  }
+
+  // One round: every descent still running takes a step.
+  void KrokySestupu() {
     std::size_t zustava = 0;
     for (std::size_t i = 0; i < kolikBezi; ++i)
       if (prispevky[bezi[i]].Krok(y1)) bezi[zustava++] = bezi[i];
     kolikBezi = zustava;
-  };
-
-  // The walk by index (t2Urovne): node i of level j, a carried one taken where it stands, on
-  // the level below. The leaves before the first x >= x1 and before the first x >= x2 decide
-  // every step as the keys do: x1 <= klic of node i of level j exactly when fewer than
-  // (2i + 1) * 2^(j-1) leaves lie before the first x >= x1, that is when the leaf of x1 is in
-  // the left subtree (the key is the largest x there).
-  const tTvarStromu& tvar = urovne.tvar;
-  if (tvar.Listu() == 0) return;
-  const std::int64_t pred1 = Pred(urovne, x1);
-  const std::int64_t pred2 = Pred(urovne, x2);
-  struct tMisto {
-    int j;
-    std::int64_t i;
-  };
-  auto skutecne = [&](tMisto m) {
-    while (m.i == urovne.neseny[m.j]) --m.j, m.i *= 2;
-    return m;
-  };
-  auto uzel = [&](tMisto m) -> const t2Uzel& { return *urovne.Uzel(m.j, m.i); };
-  // Whether a bound whose leaf follows `pred` leaves lies left of the key of `m`: x <= klic.
-  auto nalevo = [](std::int64_t pred, tMisto m) { return (pred >> (m.j - 1)) <= 2 * m.i; };
-  auto maPraveho = [&](tMisto m) { return 2 * m.i + 1 < tvar.Uzlu(m.j - 1); };
-  auto levy = [&](tMisto m) { return skutecne({m.j - 1, 2 * m.i}); };
-  auto pravy = [&](tMisto m) { return skutecne({m.j - 1, 2 * m.i + 1}); };
-  // A leaf at the end of a walk: its x may be outside the range.
-  auto pridejList = [&](tPrispevek* kam, std::size_t& kolik, tMisto m) {
-    const std::int32_t x = urovne.vzorky[0][m.i];
-    if (x1 <= x && x <= x2) pridej(kam, kolik, uzel(m));
-  };
-
-  // The descent to the split node: while both bounds lie on the same side of the key (a
-  // single-child node has only its left one).
-  tMisto s{tvar.Urovni(), 0};
-  for (;;) {
-    pozor.Sestup(uzel(s));
-    if (s.j == 0) break;
-    const bool v1 = nalevo(pred1, s);
-    if (v1 != nalevo(pred2, s)) break;
-    s = v1 || !maPraveho(s) ? levy(s) : pravy(s);
   }
-  if (s.j == 0) {
-    pridejList(vlevo, kolikVlevo, s);
-  } else {
-    // Both walks, by index: no node is read, and each subtree found is asked for from memory
-    // at once; the descents start once both walks have ended.
-    // Towards x1, every right child hanging off the path lies between x1 and the split key;
-    // towards x2, every left child hanging off the path lies between the split key and x2.
-    // A walk that passes a single-child node ends there: towards x1 its only leaf is left
-    // of x1, towards x2 its leaf has just been gathered.
-    constexpr tMisto zadny{-1, 0};
-    tMisto l = levy(s);
-    tMisto p = maPraveho(s) ? pravy(s) : zadny;
-    if (l.j >= 0) pozor.LevaCesta(uzel(l));
-    if (p.j >= 0) pozor.PravaCesta(uzel(p));
-    auto jde = [](tMisto m) { return m.j > 0; };
-    while (jde(l) || jde(p)) {
-      if (jde(l)) {
-        if (!nalevo(pred1, l)) {
-          l = maPraveho(l) ? pravy(l) : zadny;
-        } else {
-          if (maPraveho(l)) pridej(vlevo, kolikVlevo, uzel(pravy(l)));
-          l = levy(l);
-        }
-        if (l.j >= 0) pozor.LevaCesta(uzel(l));
-      }
-      if (jde(p)) {
-        if (!nalevo(pred2, p)) {
-          pridej(vpravo, kolikVpravo, uzel(levy(p)));
-          p = maPraveho(p) ? pravy(p) : zadny;
-        } else {
-          p = levy(p);
-        }
-        if (p.j >= 0) pozor.PravaCesta(uzel(p));
-      }
-    }
-    if (l.j == 0) pridejList(vlevo, kolikVlevo, l);
-    if (p.j == 0) pridejList(vpravo, kolikVpravo, p);
-  }
-  pozor.KonecCest();
-  while (kolikBezi > 0) krokySestupu();
 
   // Every descent has asked for its leaf; now the leaves are read and the first elements asked
   // for, all before the first report reads one.
-  tPrvek* prvni[2 * nejvic];
-  auto najdiPrvni = [&](std::size_t od, std::size_t kolik) {
-    for (std::size_t i = od; i < od + kolik; ++i) {
+  void NajdiPrvni(const tStrana& strana) {
+    for (std::size_t i = strana.od; i < strana.od + strana.kolik; ++i) {
       const tUzel* list = prispevky[i].sestup;
       prvni[i] = list != nullptr ? tStrom::VListu(list, y1) : nullptr;
       if (prvni[i] != nullptr) {
@@ -305,11 +310,10 @@ void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_
         __builtin_prefetch(&prispevky[i].uzel->strom->DejSeznam()); // its end, for the report
       }
     }
-  };
-  najdiPrvni(0, kolikVlevo);
-  najdiPrvni(nejvic, kolikVpravo);
-  auto vykaz = [&](std::size_t od, std::size_t kolik) {
-    for (std::size_t i = od; i < od + kolik; ++i) {
+  }
+
+  void Vykaz(const tStrana& strana) {
+    for (std::size_t i = strana.od; i < strana.od + strana.kolik; ++i) {
       tPrvek* e = prvni[i];
       std::int64_t pocet = 0;
       // Past the tree's largest y, the leaf gives null or an element below y1.
@@ -317,15 +321,34 @@ void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_
         pocet = vystup.Pridej(*prispevky[i].uzel->strom, e, y2);
       pozor.Prispevek(*prispevky[i].uzel, pocet);
     }
-  };
-  vykaz(0, kolikVlevo);
-  vykaz(nejvic, kolikVpravo);
+  }
+
+  const t2Urovne& urovne;
+  const tTvarStromu& tvar;
+  const std::int32_t x1, x2, y1, y2;
+  Vystup& vystup;
+  Pozor& pozor;
+  std::int64_t pred1 = 0;
+  std::int64_t pred2 = 0;
+  tPrispevek prispevky[2 * nejvic];
+  tStrana vlevo{0};       // the walk towards x1
+  tStrana vpravo{nejvic}; // the walk towards x2
+  // The descents still running, as indices into `prispevky`.
+  std::uint8_t bezi[2 * nejvic];
+  std::size_t kolikBezi = 0;
+  tPrvek* prvni[2 * nejvic];
+};
+
+template <class Vystup, class Pozor>
+void Dotaz(const t2Urovne& urovne, std::int32_t x1, std::int32_t x2, std::int32_t y1,
+           std::int32_t y2, Vystup& vystup, Pozor& pozor) {
+  tChuze<Vystup, Pozor>(urovne, x1, x2, y1, y2, vystup, pozor).Projdi();
 }
 
 } // namespace
 
 const t2Uzel* t2Strom::NajdiRozdeleni(std::int32_t x1, std::int32_t x2) const {
-  return Rozdeleni(koren, x1, x2, [](const t2Uzel&) {});
+  return Rozdeleni(koren, x1, x2);
 }
 
 std::unique_ptr<tSeznam> t2Strom::Hledej(std::int32_t x1, std::int32_t x2, std::int32_t y1,

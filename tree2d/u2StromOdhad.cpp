@@ -6,7 +6,7 @@
 // below it. Every node made holds a list of copies of the points it covers and a secondary tree
 // over their distinct y: exact in a leaf (the distinct points of its run) and bounded above it by
 // the node's distinct points, by the span of its y and by the distinct y of the whole list.
-#include "u2Strom.h"
+#include "u2StromStavba.h"
 #include "uPrace.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ private:
 // returned place are at most that median, those from it on at least, neither part empty. Keys
 // equal to the median stop both scans, so many equal keys split evenly (Hoare's partition, as
 // std::sort's).
-std::uint64_t* Rozdel(std::uint64_t* od, std::uint64_t* po) {
+std::uint64_t* Rozpul(std::uint64_t* od, std::uint64_t* po) {
   std::uint64_t* a = od + 1;
   std::uint64_t* b = od + (po - od) / 2;
   std::uint64_t* c = po - 1;
@@ -83,7 +83,7 @@ std::uint64_t* Rozdel(std::uint64_t* od, std::uint64_t* po) {
 template <class Hlas>
 void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez, Hlas& hlas) {
   while (po - od > std::max<std::int64_t>(krok, 16) && mez-- > 0) {
-    std::uint64_t* rez = Rozdel(od, po);
+    std::uint64_t* rez = Rozpul(od, po);
     hlas(po - od);
     // The smaller part by recursion, the larger in this loop: a stack of log2 n levels at most.
     if (rez - od < po - rez) {
@@ -139,9 +139,11 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   // The sort's arrays are unmapped before the leaves are made; the crew's bookkeeping (its
   // threads, the threads' places) is there meanwhile.
   const unsigned vlaken = PocetVlaken(vlakna, n);
-  odhad.Halda(std::uint64_t{vlaken} * (2 * sizeof(tArena) + 2 * sizeof(void*)), 3);
-  odhad.Halda(256, 3);
-  odhad.Predem(tSeznam::OdhadRazeni(n).Bajty() + odhad.Bajty());
+  odhad.Halda(std::uint64_t{vlaken} * sizeof(t2MistoStavby) + alignof(t2MistoStavby));
+  odhad += tPosadka::Odhad(vlaken);
+  // The runs of equal x are gathered while the sort's arrays are still there: at most n of them.
+  odhad.Predem(tSeznam::OdhadRazeni(n).Bajty() + odhad.Bajty() +
+               tOdhadPameti::BlokHaldy(static_cast<std::uint64_t>(n) * sizeof(t2BehX)));
 
   // The distinct y of a list whose y span too far for a bitmap take a sort of their own, reported
   // as the keys' sort is, so that a stop does not wait for it; without a hook, the plain count.
@@ -220,10 +222,12 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
     std::vector<tBlok> dalsi(static_cast<std::size_t>(tvar.Uzlu(j)));
     std::vector<std::int64_t> ruznych(dalsi.size(), 0);
     for (std::size_t i = 0; i < dalsi.size(); ++i) {
-      const bool dvojice = 2 * i + 1 < uroven.size();
-      dalsi[i] = dvojice ? Spoj(uroven[2 * i], uroven[2 * i + 1]) : uroven[2 * i];
-      // The carried node is made no more; the single-child node of level 1 is.
-      if (!dvojice && tvar.Neseny(j)) continue;
+      const tTvarStromu::tMisto m{j, static_cast<std::int64_t>(i)};
+      // The carried node is made no more: it is the node below; the single-child node of level 1
+      // is made, over its one child.
+      if (tvar.JeNeseny(m) || !tvar.MaPraveho(m)) dalsi[i] = uroven[2 * i];
+      if (tvar.JeNeseny(m)) continue;
+      if (tvar.MaPraveho(m)) dalsi[i] = Spoj(uroven[2 * i], uroven[2 * i + 1]);
       const tBlok& b = dalsi[i];
       const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
       ruznych[i] = std::min({b.ruznych, rozpeti, *ruznychY});
@@ -233,13 +237,11 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
     uroven = std::move(dalsi);
   }
 
-  // The build's arrays on the calling thread: the runs, the nodes of a level, the queue, and
-  // each level's pairs (the first level's the largest; a level's arrays may not reuse the
-  // storage of the one before).
-  odhad.Halda(listu * 16);                 // the runs
-  odhad.Halda(listu * sizeof(t2Uzel*), 2); // the nodes of a level
-  odhad.Halda(t2Fronta::Bajtu(listu));     // the queue
-  odhad.Halda((listu + 1) / 2 * 24, 2);    // the pairs of a level
+  // The build's arrays on the calling thread: the runs, the queue, and the pairs of a level
+  // (the first level's the largest, the later ones fit in its storage).
+  odhad.Halda(listu * sizeof(t2BehX));
+  odhad.Halda(t2Fronta::Bajtu(listu));
+  odhad.Halda(static_cast<std::uint64_t>(tvar.Novych(std::min(1, tvar.Urovni()))) * sizeof(t2Par));
 
   // The threads: as the build starts them (none for one), each with its stack, its work memory
   // (the large queues above), and its arena's last chunk part full.

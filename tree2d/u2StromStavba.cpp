@@ -6,7 +6,7 @@
 // pieces over the build's threads (uPrace.h); one thread is the same code with a crew of none.
 // The queue itself is drained and filled on the calling thread, in its order, so that the tree is
 // the same, node for node, on any number of threads.
-#include "u2Strom.h"
+#include "u2StromStavba.h"
 #include "uPrace.h"
 
 #include <algorithm>
@@ -33,14 +33,7 @@
 
 namespace {
 
-// What a build thread works with: the arena it fills, and work memory for the build queue of
-// a large secondary tree (each mapped for the tree and unmapped after it; a small one lives on
-// the thread's stack).
-// A cache line of its own: the threads move their arenas' pointers on every request.
-struct alignas(64) tMisto {
-  tArena arena;
-  tArena prace{0};
-};
+using tMisto = t2MistoStavby;
 
 // The secondary tree over `seznam`, a list in `m`'s arena in (y, x) order.
 tStrom* Strom(tSeznam& seznam, tMisto& m) {
@@ -69,29 +62,29 @@ tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
 
 // The leaf of one x over the run of its `bodu` points from `prvni`, which, being a run of equal x
 // in a list sorted by (x, y), is in (y, x) order already.
-t2Uzel* List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
+void List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
   auto* list = ::new (misto) t2List();
   list->klic = prvni->bod.x;
   auto* body = m.arena.Novy<tSeznam>(m.arena);
   body->PridejKopie(prvni, bodu);
   list->strom = Strom(*body, m);
   list->korenY = list->strom->DejKoren();
-  return list;
 }
 
 // The parent of a pair: its tree holds copies of both children's points. Without `b`, the odd
 // last leaf of the first level (or the only one), which gets a single-child parent so that
 // every leaf has an inner parent. Its tree is over its own copy of the leaf's points: a second
 // tree over the leaf's own list would re-order that list under the leaf's tree.
-t2Uzel* Rodic(t2Uzel* a, std::int32_t klicA, t2Uzel* b, t2Uzel* misto, tMisto& m) {
+void Rodic(const t2Par& par, t2Uzel* misto, tMisto& m) {
   auto* uzel = ::new (misto) t2Uzel();
+  t2Uzel* const a = par.a;
+  t2Uzel* const b = par.b;
   uzel->strom =
       StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
   uzel->korenY = uzel->strom->DejKoren();
-  uzel->klic = klicA; // the largest x of the left subtree
+  uzel->klic = par.klicA; // the largest x of the left subtree
   uzel->levy = a;
   uzel->pravy = b;
-  return uzel;
 }
 
 // One build: its crew, the threads' places, and the progress as its `prubeh` sees it. The work
@@ -140,20 +133,6 @@ public:
   std::vector<tMisto> mista;
 };
 
-// A run of equal x in the sorted list: its first element and its points.
-struct tBehX {
-  tPrvek* prvni;
-  std::int32_t bodu;
-};
-
-// A pair of one level, and its parent once made.
-struct tPar {
-  t2Uzel* a;
-  t2Uzel* b; // null: the single-child node of level 1
-  std::int32_t klicA;
-  std::int32_t klicB;
-};
-
 } // namespace
 
 t2Strom::t2Strom(tSeznam& seznam) : t2Strom(seznam, t2Stavba{}) {}
@@ -168,8 +147,12 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   // end of the sort, so that the list is left sorted, and comes out after it.
   // The runs of equal x, one leaf each, read off the sort's keys: no walk of the re-linked list.
   std::exception_ptr stop;
-  std::vector<tBehX> behy;
+  std::vector<t2BehX> behy;
   auto behyZeSerazenych = [&](const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet) {
+    // Counted first, so that the runs take one block of their size (the estimate's).
+    std::size_t ruznych = pocet > 0 ? 1 : 0;
+    for (std::size_t i = 1; i < pocet; ++i) ruznych += klice[i] >> 32 != klice[i - 1] >> 32;
+    behy.reserve(ruznych);
     for (std::size_t i = 0; i < pocet;) {
       const std::uint64_t x = klice[i] >> 32; // the x half of the (x, y) key
       std::size_t j = i + 1;
@@ -211,58 +194,35 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
 
   // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.
-  urovne.tvar = tvar;
-  char* blok = static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar)));
-  for (int j = 0; j <= tvar.Urovni(); ++j) {
-    urovne.zacatek[j] = blok;
-    blok += static_cast<std::size_t>(j == 0 ? tvar.Listu() : tvar.Novych(j)) * sizeof(t2Uzel);
-  }
-  for (int j = 0; j <= tvar.Urovni(); ++j)
-    urovne.neseny[j] = j >= 1 && tvar.Neseny(j) ? tvar.Uzlu(j) - 1 : -1;
-  for (int p = 0; p < t2Urovne::pater; ++p) {
-    urovne.vzorku[p] = t2Urovne::Vzorku(tvar, p);
-    urovne.vzorky[p] = reinterpret_cast<std::int32_t*>(blok);
-    blok += static_cast<std::size_t>(urovne.Vzorku(p)) * sizeof(std::int32_t);
-  }
+  urovne.Rozvrhni(tvar, static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar))));
 
-  std::vector<t2Uzel*> uzly(behy.size());
+  // The leaves, made where the level layout places them, and queued in order with their keys.
   s.Rozdel(behy.size(), n, [&](std::size_t i, tMisto& m) {
-    uzly[i] = List(behy[i].prvni, behy[i].bodu, urovne.Uzel(0, static_cast<std::int64_t>(i)), m);
+    List(behy[i].prvni, behy[i].bodu, urovne.Uzel(0, static_cast<std::int64_t>(i)), m);
   });
-  t2Fronta fronta(behy.size());
-  for (std::size_t i = 0; i < uzly.size(); ++i) {
-    urovne.vzorky[0][i] = uzly[i]->klic;
-    fronta.Vloz(uzly[i], uzly[i]->klic);
-  }
-  for (int p = 1; p < t2Urovne::pater; ++p)
-    for (std::int64_t i = 0; i < urovne.Vzorku(p); ++i)
-      urovne.vzorky[p][i] = urovne.vzorky[p - 1][i * t2Urovne::krok];
   behy = {};
+  t2Fronta fronta(static_cast<std::size_t>(tvar.Listu()));
+  for (std::int64_t i = 0; i < tvar.Listu(); ++i) {
+    t2Uzel* list = urovne.Uzel(0, i);
+    urovne.vzorky[0][i] = list->klic;
+    fronta.Vloz(list, list->klic);
+  }
+  urovne.Vzorkuj();
 
-  // Level by level: the queue drained in pairs, their parents made on the build's threads and
-  // queued in order, an odd last node queued again unchanged (from level 2 on). The levels share
-  // what is left of the whole.
+  // Level by level: the queue drained as the shape pairs it, each parent queued at the place the
+  // level layout gives it and then made there on the build's threads, before the level above
+  // reads it. The levels share what is left of the whole.
   const std::int64_t naUroven = (s.odpocet.Celkem() - s.odpocet.Hotovo()) / tvar.Urovni();
-  std::vector<tPar> pary;
+  std::vector<t2Par> pary;
   for (int j = 1; j <= tvar.Urovni(); ++j) {
-    const std::int64_t pod = tvar.Uzlu(j - 1);
     pary.resize(static_cast<std::size_t>(tvar.Novych(j)));
-    for (tPar& p : pary) {
-      fronta.Vyjmi(p.a, p.klicA);
-      p.b = nullptr;
-      p.klicB = p.klicA;
-      if (pod % 2 == 0 || &p != &pary.back() || tvar.Neseny(j)) fronta.Vyjmi(p.b, p.klicB);
-    }
-    t2Uzel* neseny = nullptr;
-    std::int32_t klicNeseneho = 0;
-    if (tvar.Neseny(j)) fronta.Vyjmi(neseny, klicNeseneho);
-    uzly.resize(pary.size());
-    s.Rozdel(pary.size(), naUroven, [&](std::size_t i, tMisto& m) {
-      uzly[i] = Rodic(pary[i].a, pary[i].klicA, pary[i].b,
-                      urovne.Uzel(j, static_cast<std::int64_t>(i)), m);
+    DalsiUroven(tvar, j, fronta, [&](std::int64_t i, t2Uzel* a, std::int32_t klicA, t2Uzel* b) {
+      pary[static_cast<std::size_t>(i)] = {a, b, klicA};
+      return urovne.Uzel(j, i);
     });
-    for (std::size_t i = 0; i < pary.size(); ++i) fronta.Vloz(uzly[i], pary[i].klicB);
-    if (neseny != nullptr) fronta.Vloz(neseny, klicNeseneho);
+    s.Rozdel(pary.size(), naUroven, [&](std::size_t i, tMisto& m) {
+      Rodic(pary[i], urovne.Uzel(j, static_cast<std::int64_t>(i)), m);
+    });
   }
   std::int32_t klic = 0;
   fronta.Vyjmi(koren, klic);
@@ -274,10 +234,27 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
 // Everything the tree is made of is in its two arenas, which go in one step each.
 t2Strom::~t2Strom() = default;
 
+std::uint64_t t2Urovne::Posun(const tTvarStromu& tvar, int p) {
+  std::uint64_t posun = static_cast<std::uint64_t>(tvar.VsechUzlu()) * sizeof(t2Uzel);
+  for (int q = 0; q < p; ++q) posun += static_cast<std::uint64_t>(Vzorku(tvar, q)) * sizeof(std::int32_t);
+  return posun;
+}
+
 std::uint64_t t2Urovne::Bajtu(const tTvarStromu& tvar) {
-  const auto listu = static_cast<std::uint64_t>(tvar.Listu());
-  std::uint64_t klicu = 0;
-  for (int p = 0; p < pater; ++p) klicu += static_cast<std::uint64_t>(Vzorku(tvar, p));
-  return (listu + static_cast<std::uint64_t>(tvar.Vnitrnich())) * sizeof(t2Uzel) +
-         klicu * sizeof(std::int32_t);
+  return Posun(tvar, pater);
+}
+
+void t2Urovne::Rozvrhni(const tTvarStromu& tvar_, char* blok) {
+  tvar = tvar_;
+  for (int j = 0; j <= tvar.Urovni(); ++j)
+    zacatek[j] = blok + static_cast<std::size_t>(tvar.PredUrovni(j)) * sizeof(t2Uzel);
+  for (int p = 0; p < pater; ++p) {
+    vzorku[p] = Vzorku(tvar, p);
+    vzorky[p] = reinterpret_cast<std::int32_t*>(blok + Posun(tvar, p));
+  }
+}
+
+void t2Urovne::Vzorkuj() {
+  for (int p = 1; p < pater; ++p)
+    for (std::int64_t i = 0; i < vzorku[p]; ++i) vzorky[p][i] = vzorky[p - 1][i * krok];
 }

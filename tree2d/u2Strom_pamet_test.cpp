@@ -41,7 +41,7 @@ template <class F> long Alokaci(F akce) {
   return alokator::Celkem() - pred;
 }
 
-// On one thread (the design's build) and on several (the parallel one): whichever thread's
+// On one thread (the pieces in order, on the calling thread) and on several: whichever thread's
 // allocation fails, the build ends with std::bad_alloc and nothing left behind.
 class Strom2PametVlakna : public ::testing::TestWithParam<unsigned> {};
 
@@ -52,8 +52,9 @@ TEST_P(Strom2PametVlakna, SelhaniKdekolivPriStavbeNicNeztrati) {
   for (tBod b : body) s.Pridej(b);
   const std::vector<tBod> puvodni = Serazene(s);
   const long alokaci = Alokaci([&] { t2Strom strom(s, stavba); });
-  // The sort's arrays, the build's arrays and queue, and the chunks of the threads' arenas.
-  EXPECT_GE(alokaci, 8);
+  // The sort's arrays, the crew, the runs, the queue and the pairs of a level, and the chunks
+  // of the threads' arenas.
+  EXPECT_GE(alokaci, 7);
 
   // On several threads the chunks mapped depend on which thread makes which piece: the count
   // of allocations varies from build to build, and a build may succeed before the k-th.
@@ -179,6 +180,67 @@ TEST(Strom2Prubeh, ZastavenaStavbaNicNeztrati) {
       EXPECT_EQ(Serazene(s), puvodni) << "the input list lost points";
     }
   }
+}
+
+// A hook that stops at its k-th report only, for every k a build makes: each build throws the
+// stop (the one stop of a report in the sort among them, which the sort keeps until it has
+// ended), leaves nothing behind, and leaves the list holding its points, sorted once the sort
+// has begun (from the second report on). On several threads the count of reports varies from
+// build to build: a build that ends without a stop never came to its k-th report.
+TEST(Strom2Prubeh, ZastaveniNaKazdemHlaseni) {
+  constexpr std::int64_t krok = 2000;
+  for (unsigned vlakna : {1u, 4u}) {
+    tSeznam s;
+    for (tBod b : Nahodne(20000, 13)) s.Pridej(b);
+    const std::vector<tBod> puvodni = testy::Body(s);
+    const std::vector<tBod> serazene = testy::SeradXY(puvodni);
+    std::int64_t hlaseni = 0;
+    {
+      tSeznam kopie;
+      for (tBod b : puvodni) kopie.Pridej(b);
+      testy::tZastavPri nikdy(0, krok);
+      t2Strom strom(kopie, t2Stavba{.vlakna = vlakna, .prubeh = &nikdy});
+      hlaseni = nikdy.hlaseni;
+    }
+    ASSERT_GE(hlaseni, 10);
+    for (std::int64_t kdy = 1; kdy <= hlaseni; ++kdy) {
+      SCOPED_TRACE("threads " + std::to_string(vlakna) + ", stopped at report " +
+                   std::to_string(kdy) + " of " + std::to_string(hlaseni));
+      tSeznam kopie;
+      for (tBod b : puvodni) kopie.Pridej(b);
+      const long pred = Zivych();
+      testy::tZastavPri zastav(kdy, krok);
+      bool zastaveno = false;
+      try {
+        t2Strom strom(kopie, t2Stavba{.vlakna = vlakna, .prubeh = &zastav});
+      } catch (const tZruseno&) {
+        zastaveno = true;
+      }
+      if (!zastaveno) {
+        EXPECT_EQ(vlakna, 4u) << "a stop on one thread ignored";
+        EXPECT_LT(zastav.hlaseni, kdy) << "a stop ignored";
+        continue;
+      }
+      EXPECT_EQ(Zivych(), pred) << "the stopped build left allocations behind";
+      EXPECT_EQ(testy::Body(kopie), kdy == 1 ? puvodni : serazene);
+    }
+  }
+}
+
+// On one thread, a stop asked for in the middle of the sort lets its remaining parts run: the
+// list ends whole and sorted, as on a crew.
+TEST(Strom2Prubeh, JednoVlaknoDoKonceRazeni) {
+  std::mt19937 nahoda(17);
+  std::vector<tBod> body(2'000'000);
+  for (tBod& b : body)
+    b = {static_cast<std::int32_t>(nahoda()), static_cast<std::int32_t>(nahoda())};
+  tSeznam s;
+  for (tBod b : body) s.Pridej(b);
+  testy::tZastavPri zastav(2); // the start, then the end of the sort's first piece
+  EXPECT_THROW(t2Strom strom(s, t2Stavba{.vlakna = 1, .prubeh = &zastav}), tZruseno);
+  EXPECT_EQ(zastav.hlaseni, 2) << "a report after the stop";
+  EXPECT_EQ(s.DejPocet(), 2'000'000);
+  EXPECT_EQ(testy::Body(s), testy::SeradXY(body));
 }
 
 } // namespace

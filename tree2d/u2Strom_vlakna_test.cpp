@@ -1,7 +1,8 @@
 // The build on many threads makes the very tree the build on one thread makes: every node's key,
 // every secondary tree's shape, every list and its order, and the input list's order afterwards.
-// The one-thread build is the design's own (the list's sort, the build queue); the parallel one
-// sorts, makes its leaves and pairs its levels differently, so each checks the other.
+// Both run the same code, but on several threads the pieces of each step end in another order,
+// each thread in an arena of its own: anything that came to depend on which thread made what, or
+// when, shows here as a different tree.
 #include "body.h"
 #include "u2Strom.h"
 

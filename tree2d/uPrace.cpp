@@ -156,6 +156,16 @@ tPosadka::~tPosadka() {
   for (pthread_t v : stav->vlakna) pthread_join(v, nullptr);
 }
 
+tOdhadPameti tPosadka::Odhad(unsigned vlakna) {
+  tOdhadPameti odhad;
+  odhad.Objekty<tStav>(1);
+  if (vlakna > 1) {
+    odhad.Halda(std::uint64_t{vlakna} * sizeof(tStav::tStart));
+    odhad.Halda(std::uint64_t{vlakna} * sizeof(pthread_t));
+  }
+  return odhad;
+}
+
 unsigned tPosadka::Mist() const {
   return std::max<unsigned>(1, static_cast<unsigned>(stav->vlakna.size()));
 }

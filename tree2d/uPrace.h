@@ -13,6 +13,8 @@
 // told after each. The same pieces, in the same order of their results.
 #pragma once
 
+#include "uOdhad.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,6 +65,10 @@ public:
   // The places a piece may be told it runs on: 0 .. Mist() - 1, one for each thread of the crew
   // (one for the calling thread when there is no crew). No two pieces run on one place at once.
   unsigned Mist() const;
+
+  // The heap blocks a crew of `vlakna` threads keeps while it lives (its state, the threads'
+  // handles and start records); their stacks are the account's NaVlaknech.
+  static tOdhadPameti Odhad(unsigned vlakna);
 
   // Runs `prace(od, po, misto)` over the pieces [k * davka, (k + 1) * davka) of [0, pocet) (the
   // last one shorter), in any order, and returns once every piece that started has ended. The

@@ -2,6 +2,7 @@
 
 #include "pruvodce.h"
 #include "test.h"
+#include "zobrazeni.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -61,6 +63,15 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   connect(form, &TForm1::StromPostaven, pruvodce, &TPruvodceHledani::PoStavbe);
   connect(form, &TForm1::Hledano, pruvodce, &TPruvodceHledani::PoHledani);
   connect(pruvodce, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
+  connect(form, &TForm1::PoPrikazu, pruvodce, &TPruvodceHledani::PoPrikazu);
+
+  stariStromu = new QLabel(this);
+  stariStromu->setObjectName(QStringLiteral("StariStromu"));
+  stariStromu->setStyleSheet(QStringLiteral("color: #a03000; padding: 0 6px"));
+  stariStromu->hide();
+  menuBar()->setCornerWidget(stariStromu, Qt::TopRightCorner);
+  connect(form, &TForm1::PoPrikazu, this, &THlavniOkno::UkazStariStromu);
+
   connect(akcePruvodce, &QAction::triggered, this, [this] {
     pruvodce->show();
     pruvodce->raise();
@@ -113,6 +124,14 @@ bool THlavniOkno::UlozNalezene(const QString& cesta) {
 bool THlavniOkno::VlozBody() {
   return form->VlozText(QGuiApplication::clipboard()->text().toUtf8(),
                         QStringLiteral("Text ve schránce"));
+}
+
+void THlavniOkno::UkazStariStromu() {
+  const QString text = TextStarehoStromu(form->Prikazy().PuvodStromu());
+  stariStromu->setText(text);
+  stariStromu->setVisible(!text.isEmpty());
+  // The menu bar lays its corner out anew only when told.
+  menuBar()->adjustSize();
 }
 
 QString THlavniOkno::VyberKOtevreni() {

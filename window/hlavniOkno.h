@@ -1,11 +1,12 @@
 // The main window: the test window (TForm1) unchanged as its client area, a menu bar above it,
 // and the ways points come in and go out: files, the clipboard, a file dropped onto the window.
 //
-// The design of the client area, its size and every control, stays the form's; this window only
-// adds the menu bar and takes the form's title and fixed frame. The menus call the commands (see
+// The client area, its size and every control, stays the form's; this window only adds the menu
+// bar and takes the form's title and fixed frame. The menus call the commands (see
 // uPrikazy.h) through the form's small operations, which run in the form's guard and dialog: any
 // failure is shown in the form's message box and changes nothing. It tells the second window of
-// each build and query of the form.
+// each build and query of the form. While the entered points have changed since the tree was
+// built, the menu bar says so at its right end (the tree answers for its older points).
 #pragma once
 
 #include "uSeznam.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class TForm1;
 class TPruvodceHledani;
 
@@ -49,6 +51,9 @@ public:
   QAction* akceKonec;
   QAction* akceVlozit;
   QAction* akcePruvodce;
+  // The note at the right of the menu bar that the tree is older than the points; hidden while
+  // it is not.
+  QLabel* stariStromu;
 
 protected:
   void dragEnterEvent(QDragEnterEvent* udalost) override;
@@ -60,6 +65,7 @@ private:
   // The file dialogs: a path, or empty when the user cancelled.
   QString VyberKOtevreni();
   QString VyberKUlozeni(const QString& nadpis);
+  void UkazStariStromu();
 
   TForm1* form;
   TPruvodceHledani* pruvodce;

@@ -6,6 +6,7 @@
 #include "oknoTesty.h"
 
 #include "pole.h"
+#include "pruvodce.h"
 #include "test.h"
 
 #include <QAction>
@@ -15,11 +16,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -347,16 +350,65 @@ private slots:
   }
 
   // Opening replaces the points but not the tree, which stays the snapshot of what it was built
-  // from.
+  // from; the menu bar and the second window say so, with the tree's count and time, until the
+  // next build.
   void OtevreniNechaStrom() {
+    auto* stari = okno->findChild<QLabel*>(QStringLiteral("StariStromu"));
+    QVERIFY(stari != nullptr);
+    QLabel& vDruhem = okno->Pruvodce().PopisekStari();
     QVERIFY(Form().NahradBody({{1, 1}, {2, 2}}));
     Klikni("Button7");
+    QVERIFY(stari->isHidden());
+    QVERIFY(vDruhem.isHidden());
     Zapis(Cesta("jine.csv"), "x,y\n3,3\n");
     QVERIFY(okno->OtevriSoubor(Cesta("jine.csv")));
     QVERIFY(Prvek("Button8")->isEnabled());
     Hledej(0, 5, 0, 5);
     QCOMPARE(Memo("Memo1"), Radky({{3, 3}}));
     QCOMPARE(Memo("Memo2"), Radky({{1, 1}, {2, 2}}));
+    const QRegularExpression text(
+        QStringLiteral("^Strom je z dřívějších bodů \\(2 body, \\d{1,2}:\\d\\d:\\d\\d\\)$"));
+    QVERIFY2(text.match(stari->text()).hasMatch(), qPrintable(stari->text()));
+    QVERIFY(stari->isVisible());
+    QVERIFY(okno->menuBar()->rect().contains(stari->geometry()));
+    QCOMPARE(vDruhem.text(), stari->text());
+    QVERIFY(!vDruhem.isHidden());
+    // The window itself keeps its size.
+    QCOMPARE(Form().size(), QSize(585, 257));
+    Klikni("Button7");
+    QVERIFY(stari->isHidden());
+    QVERIFY(vDruhem.isHidden());
+    // A sort changes no point: the tree is still theirs.
+    Klikni("Button3");
+    QVERIFY(stari->isHidden());
+  }
+
+  // The found points, their count and their red squares stay together when the menus replace or
+  // extend the entered points: Memo2 and Label12 keep the last search, and so does the picture.
+  void NalezeneZustanouSpolu_data() {
+    QTest::addColumn<int>("jak");
+    QTest::newRow("Otevřít body") << 0;
+    QTest::newRow("Vložit body") << 1;
+  }
+  void NalezeneZustanouSpolu() {
+    QFETCH(int, jak);
+    QVERIFY(Form().NahradBody({{1, 1}, {2, 2}, {40, 40}}));
+    Klikni("Button7");
+    Hledej(0, 5, 0, 5);
+    Zapis(Cesta("jine.csv"), "x,y\n3,3\n");
+    if (jak == 0) {
+      QVERIFY(okno->OtevriSoubor(Cesta("jine.csv")));
+    } else {
+      QApplication::clipboard()->setText(QStringLiteral("3,3\n"));
+      QVERIFY(okno->VlozBody());
+    }
+    QCOMPARE(Memo("Memo2"), Radky({{1, 1}, {2, 2}}));
+    QCOMPARE(Popisek("Label12"), QStringLiteral("2"));
+    const QImage obraz = Obraz();
+    QCOMPARE(obraz.pixel(2, 2), qRgb(255, 0, 0));
+    QCOMPARE(obraz.pixel(5, 5), qRgb(255, 0, 0));
+    QCOMPARE(obraz.pixel(6, 6), qRgb(0, 0, 255));
+    QCOMPARE(obraz.pixel(80, 80), jak == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
   }
 
   // A file or a clipboard text that is not a point list: one message naming the file (or the

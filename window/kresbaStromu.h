@@ -50,4 +50,3 @@ private:
   std::vector<int> sirky; // of each box
   int vyskaBoxu = 32;
 };
-

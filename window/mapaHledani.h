@@ -46,4 +46,3 @@ private:
   std::vector<std::pair<std::int32_t, std::int32_t>> pasy;
   int vybrany = -1;
 };
-

@@ -1,5 +1,6 @@
 #include "memo.h"
 
+#include "ochrana.h"
 #include "uPamet.h"
 #include "uPrikazy.h"
 
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -31,14 +31,6 @@ constexpr int krokTahuMs = 50;
 std::int64_t DeleniDolu(std::int64_t a, std::int64_t b) {
   const std::int64_t podil = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? podil - 1 : podil;
-}
-
-void UkazChybu(QWidget* memo, const QString& text) noexcept {
-  try {
-    QMessageBox::critical(memo, memo->window()->windowTitle(), text);
-  } catch (...) {
-    // Not even the message box could be made: the command has ended, the memo goes on.
-  }
 }
 } // namespace
 
@@ -74,13 +66,7 @@ void TMemo::Chran(const std::function<void()>& telo) noexcept {
     }
     return;
   }
-  try {
-    telo();
-  } catch (const tZruseno&) {
-    // Cancelled by the user: nothing has changed, and there is nothing to report.
-  } catch (...) {
-    UkazChybu(this, QString::fromStdString(ZpravaChyby()));
-  }
+  ::Chran(*this, telo);
 }
 
 // --- Rows and the scroll bar

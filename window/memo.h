@@ -44,9 +44,8 @@ public:
   // default (and when `novy` is empty). The window passes its own budget, so that one figure
   // governs all its commands.
   void NastavRozpocetPameti(tRozpocet novy);
-  // Runs a command of the memo and reports whatever it throws. By default a message box with the
-  // exception's text ("Out of memory" for an allocation failure), also when `nova` is empty; the
-  // window passes its own guard, so that every message of the window comes from one place.
+  // The guard a command of the memo runs in: by default (and when `nova` is empty) the window's
+  // one guard (ochrana.h); the form passes its own, which also keeps its commands one at a time.
   using tOchrana = std::function<void(const std::function<void()>&)>;
   void NastavOchranu(tOchrana nova);
   // When a long copy shows its dialog, and how often it reports (see prubeh.h).

@@ -124,9 +124,9 @@ private:
 
 TDialogPrubehu* TDialogPrubehu::bezici = nullptr;
 
-TDialogPrubehu::TDialogPrubehu(QWidget* okno_, const tNastaveniPrubehu& nastaveni, int etap_)
+TDialogPrubehu::TDialogPrubehu(QWidget* okno_, const tNastaveniPrubehu& nastaveni)
     : okno(okno_), prah(nastaveni.prah), krok(std::max<std::int64_t>(1, nastaveni.krok)),
-      takt(nastaveni.takt), etap(std::max(1, etap_)), predchozi(bezici) {
+      takt(nastaveni.takt), predchozi(bezici) {
   hodiny.start();
   bezici = this;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -57,8 +57,9 @@ struct tNastaveniPrubehu {
 
 class TDialogPrubehu final : public tHlaseni {
 public:
-  // Starts a command of `okno` made of `etap` stages; the busy cursor from now on.
-  TDialogPrubehu(QWidget* okno, const tNastaveniPrubehu& nastaveni, int etap = 1);
+  // Starts a command of `okno` (of one stage until the command says how many: `Etapy`); the busy
+  // cursor from now on.
+  TDialogPrubehu(QWidget* okno, const tNastaveniPrubehu& nastaveni);
   ~TDialogPrubehu() override;
   TDialogPrubehu(const TDialogPrubehu&) = delete;
   TDialogPrubehu& operator=(const TDialogPrubehu&) = delete;
@@ -94,7 +95,7 @@ private:
   std::chrono::milliseconds prah;
   std::int64_t krok;
   std::chrono::milliseconds takt;
-  int etap;
+  int etap = 1;
   int etapa = -1;
   QString popis;
   std::atomic<bool> zruseno = false;

@@ -7,6 +7,7 @@
 #include "test.h"
 
 #include "pole.h"
+#include "uSken.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -524,17 +525,12 @@ private slots:
         if (y1 > y2) std::swap(y1, y2);
         Meze(x1, x2, y1, y2);
         Klikni("Button8");
-        std::vector<tBod> cekane;
-        for (tBod b : zadane)
-          if (x1 <= b.x && b.x <= x2 && y1 <= b.y && b.y <= y2) cekane.push_back(b);
-        std::vector<tBod> nalezene = BodyMema("Memo2");
+        const std::vector<tBod> nalezene = BodyMema("Memo2");
         if (poradi != 2)
           QVERIFY2(std::is_sorted(nalezene.begin(), nalezene.end(), klic), qPrintable(kde));
-        const auto xy = [](tBod a, tBod b) { return ::Porovnej(a, b, false) < 0; };
-        std::sort(cekane.begin(), cekane.end(), xy);
-        std::sort(nalezene.begin(), nalezene.end(), xy);
-        QVERIFY2(nalezene == cekane, qPrintable(kde));
-        QVERIFY2(Prvek<QLabel>("Label12")->text() == QString::number(cekane.size()),
+        const tOvereni o = Over(zadane, tObdelnik{x1, x2, y1, y2}, nalezene);
+        QVERIFY2(o.Shodne(), qPrintable(kde));
+        QVERIFY2(Prvek<QLabel>("Label12")->text() == QString::number(o.ocekavano),
                  qPrintable(kde));
       }
     }

@@ -2,6 +2,7 @@
 
 #include "kresbaStromu.h"
 #include "mapaHledani.h"
+#include "ochrana.h"
 #include "uObdelniky.h"
 #include "uPrikazy.h"
 #include "zobrazeni.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -22,11 +22,14 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   setWindowFlag(Qt::Window);
   setWindowTitle(QStringLiteral("Průběh hledání"));
 
+  popisStari = new QLabel(this);
+  popisStari->setStyleSheet(QStringLiteral("color: #a03000; font-weight: bold"));
+  popisStari->hide();
   popisStromu = new QLabel(this);
   popisDotazu = new QLabel(this);
   popisOvereni = new QLabel(this);
   popisVyberu = new QLabel(this);
-  for (QLabel* l : {popisStromu, popisDotazu, popisOvereni, popisVyberu}) {
+  for (QLabel* l : {popisStari, popisStromu, popisDotazu, popisOvereni, popisVyberu}) {
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
@@ -53,6 +56,7 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   legenda->setWordWrap(true);
 
   auto* vlevo = new QVBoxLayout;
+  vlevo->addWidget(popisStari);
   vlevo->addWidget(popisStromu);
   vlevo->addWidget(mapa, 0, Qt::AlignHCenter);
   vlevo->addWidget(popisDotazu);
@@ -68,31 +72,25 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   vse->addLayout(vpravo, 1);
   popisStromu->setFixedWidth(280);
   seznam->setFixedWidth(280);
-  for (QLabel* l : {popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
+  for (QLabel* l : {popisStari, popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
   resize(1000, 680);
 
   connect(seznam, &QListWidget::currentRowChanged, this, &TPruvodceHledani::PrispevekVybran);
   connect(kresba, &TKresbaStromu::PrispevekKliknut, seznam,
           [this](int prispevek) { seznam->setCurrentRow(prispevek); });
   Obnov();
+  PoPrikazu();
 }
 
-template <class Telo> void TPruvodceHledani::Chran(Telo&& telo) noexcept {
-  QString chyba;
+void TPruvodceHledani::Chran(const std::function<void()>& telo) noexcept {
+  if (::Chran(*this, telo)) return;
+  // What was shown no longer matches; the next build or query starts it afresh.
   try {
-    telo();
-    return;
-  } catch (...) {
-    chyba = QString::fromStdString(ZpravaChyby());
-  }
-  try {
-    // What was shown no longer matches; the next build or query starts it afresh.
     zaznam = tZaznamHledani{};
     nalezene.clear();
     overeni.reset();
     seznam->clear();
     popisOvereni->setText(QString());
-    QMessageBox::critical(this, windowTitle(), chyba);
   } catch (...) {
   }
 }
@@ -113,6 +111,12 @@ void TPruvodceHledani::PoHledani() {
   poradiDotazu = stav.PoradiNalezenych();
   aktualni = false;
   if (isVisible()) Chran([this] { ObnovDotaz(); });
+}
+
+void TPruvodceHledani::PoPrikazu() {
+  const QString text = TextStarehoStromu(stav.PuvodStromu());
+  popisStari->setText(text);
+  popisStari->setVisible(!text.isEmpty());
 }
 
 void TPruvodceHledani::showEvent(QShowEvent* udalost) {
@@ -250,7 +254,7 @@ void TPruvodceHledani::PrispevekVybran(int radek) {
     // list view grows slow to paint, so the first ones are selected and the rest told.
     constexpr std::size_t nejviceUseku = 5000;
     const tVyberRadku radky = RadkyPrispevku(zaznam, static_cast<std::size_t>(radek), poradiDotazu,
-                                        *zobrazene, nejviceUseku);
+                                             *zobrazene, nejviceUseku);
     emit VyberNalezene(radky.useky);
     QString text = QStringLiteral("V nalezených vybráno %1 řádků").arg(Cislo(radky.radku));
     if (poradiDotazu)

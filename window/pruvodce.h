@@ -2,13 +2,15 @@
 // drawing, after each query that query traced again (the descent, the walks, the contributions),
 // checked against a scan and drawn over the points. It reads the commands' state and never
 // changes it; hidden, it only remembers the last query. Its record points into the state's tree
-// and goes whenever a build replaces it.
+// and goes whenever a build replaces it. While the entered points have changed since the build,
+// a line above the figures says so.
 #pragma once
 
 #include "pruvodceZaznam.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
   // A build replaced the tree; a query filled the found points.
   void PoStavbe();
   void PoHledani();
+  // Any command ended: the note that the tree is older than the entered points, shown or hidden.
+  void PoPrikazu();
 
   // Everything shown, computed again from the form's tree and the last query.
   void Obnov();
@@ -43,6 +47,7 @@ public:
   QListWidget& SeznamPrispevku() const { return *seznam; }
   TKresbaStromu& Kresba() const { return *kresba; }
   QLabel& PopisekOvereni() const { return *popisOvereni; }
+  QLabel& PopisekStari() const { return *popisStari; }
 
 protected:
   void showEvent(QShowEvent* udalost) override;
@@ -53,8 +58,8 @@ signals:
 
 private:
   void PrispevekVybran(int radek);
-  // Runs `telo` and shows any exception it throws in a message box of this window.
-  template <class Telo> void Chran(Telo&& telo) noexcept;
+  // Runs `telo` in the window's guard (ochrana.h); what a failure left half shown is cleared.
+  void Chran(const std::function<void()>& telo) noexcept;
   void ObnovStrom();
   void ObnovDotaz();
 
@@ -69,6 +74,7 @@ private:
   std::optional<tOvereni> overeni;
   tOverovac overovac;
 
+  QLabel* popisStari;
   QLabel* popisStromu;
   QLabel* popisDotazu;
   QLabel* popisOvereni;

@@ -18,92 +18,6 @@ void ZaznamenejHledani(const t2Strom& strom, tObdelnik dotaz, tZaznamHledani& za
   strom.Hledej(dotaz.x1, dotaz.x2, dotaz.y1, dotaz.y2, nalezene, zaznam);
 }
 
-namespace {
-
-// Sorts by merging the ascending runs the keys already form, pairwise, until one is left: a
-// tree's answer is one run for each contribution (a few dozen), a root's list is one run, so this
-// is a few linear passes where a general sort would take n log n. Input with many short runs goes
-// to the general sort.
-void SeradBehy(std::vector<std::uint64_t>& klice, std::vector<std::uint64_t>& druhe) {
-  const std::size_t n = klice.size();
-  std::vector<std::size_t> hranice{0};
-  for (std::size_t i = 1; i < n; ++i)
-    if (klice[i] < klice[i - 1]) hranice.push_back(i);
-  hranice.push_back(n);
-  const std::size_t behu = hranice.size() - 1;
-  if (behu <= 1) return;
-  if (behu > 64 && behu > n / 16) {
-    std::sort(klice.begin(), klice.end());
-    return;
-  }
-  druhe.resize(n);
-  while (hranice.size() > 2) {
-    std::vector<std::size_t> nove{0};
-    const std::size_t r = hranice.size() - 1;
-    for (std::size_t k = 0; k < r; k += 2) {
-      const auto a = klice.begin() + static_cast<std::ptrdiff_t>(hranice[k]);
-      const auto b = klice.begin() + static_cast<std::ptrdiff_t>(hranice[k + 1]);
-      const auto kam = druhe.begin() + static_cast<std::ptrdiff_t>(hranice[k]);
-      if (k + 1 < r) {
-        const auto c = klice.begin() + static_cast<std::ptrdiff_t>(hranice[k + 2]);
-        std::merge(a, b, b, c, kam);
-        nove.push_back(hranice[k + 2]);
-      } else {
-        std::copy(a, b, kam);
-        nove.push_back(hranice[k + 1]);
-      }
-    }
-    klice.swap(druhe);
-    hranice = std::move(nove);
-  }
-}
-
-tBod BodKlice(std::uint64_t klic) {
-  // KlicPoradi(podleY): y in the high half, x in the low, each with its sign bit flipped.
-  const auto y = static_cast<std::int32_t>(static_cast<std::uint32_t>(klic >> 32) ^ 0x80000000u);
-  const auto x = static_cast<std::int32_t>(static_cast<std::uint32_t>(klic) ^ 0x80000000u);
-  return {x, y};
-}
-
-} // namespace
-
-tOvereni Over(const tSeznam& vsechny, tObdelnik d, const std::vector<tBod>& nalezene) {
-  return tOverovac{}.Over(vsechny, d, nalezene);
-}
-
-tOvereni tOverovac::Over(const tSeznam& vsechny, tObdelnik d, const std::vector<tBod>& nalezene) {
-  tOvereni o;
-  ocekavane.clear();
-  for (const tBod b : vsechny) {
-    ++o.vsech;
-    if (d.Obsahuje(b)) ocekavane.push_back(KlicPoradi(b, podleY));
-  }
-  dane.clear();
-  dane.reserve(nalezene.size());
-  for (const tBod b : nalezene) dane.push_back(KlicPoradi(b, podleY));
-  o.ocekavano = static_cast<std::int64_t>(ocekavane.size());
-  o.nalezeno = static_cast<std::int64_t>(dane.size());
-  SeradBehy(ocekavane, pomocne);
-  SeradBehy(dane, pomocne);
-
-  // Both sorted: one walk finds the first point each side holds more often than the other.
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while ((i < ocekavane.size() || j < dane.size()) && (!o.chybi || !o.navic)) {
-    if (j == dane.size() || (i < ocekavane.size() && ocekavane[i] < dane[j])) {
-      if (!o.chybi) o.chybi = BodKlice(ocekavane[i]);
-      ++i;
-    } else if (i == ocekavane.size() || dane[j] < ocekavane[i]) {
-      if (!o.navic) o.navic = BodKlice(dane[j]);
-      ++j;
-    } else {
-      ++i;
-      ++j;
-    }
-  }
-  return o;
-}
-
 std::int32_t NejmensiX(const t2Uzel& uzel) {
   const t2Uzel* n = &uzel;
   while (!n->JeList()) n = n->levy.get();
@@ -252,8 +166,9 @@ tRozvrh Rozvrhni(const t2Strom& strom, const tZaznamHledani* zaznam, std::int64_
   return std::move(r.rozvrh);
 }
 
-tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
-                      const std::vector<tBod>& zobrazene, std::size_t nejvice) {
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i,
+                           std::optional<tPoradi> poradi, const std::vector<tBod>& zobrazene,
+                           std::size_t nejvice) {
   tVyberRadku v;
   if (i >= zaznam.prispevky.size()) return v;
   const tPrispevekHledani& p = zaznam.prispevky[i];

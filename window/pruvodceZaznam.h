@@ -1,6 +1,6 @@
 // What the window "Průběh hledání" shows, without Qt: the record of one query as the tree walked
-// it, the check of its answer against a scan of every point, the tree's figures and where each
-// node of the drawing stands.
+// it, the tree's figures and where each node of the drawing stands. Its answer is checked
+// against the program's one scan (uSken.h), over the root's list.
 //
 // The record refers to nodes of one tree: it is valid only while that tree lives, and is thrown
 // away whenever the tree is replaced. Nothing here changes a tree; the query it records is the
@@ -10,11 +10,11 @@
 #include "u2Strom.h"
 #include "uObdelnik.h"
 #include "uSeznam.h"
+#include "uSken.h" // the check of the answer: tOvereni, tOverovac
 
 #include <cstdint>
 #include <optional>
 #include <vector>
-
 
 // A node whose secondary tree was asked: the x-range below it and how many points it gave.
 // `od` is the index of its first point in the answer (the rows of the found list when it is not
@@ -53,30 +53,6 @@ private:
 // points, in the tree's answer order, into `nalezene` (emptied first).
 void ZaznamenejHledani(const t2Strom& strom, tObdelnik dotaz, tZaznamHledani& zaznam,
                        std::vector<tBod>& nalezene);
-
-// The answer compared, as a multiset, with a scan of every point. The first point (in (y, x)
-// order) that the answer lacks, and the first it holds once too often; neither when they agree.
-struct tOvereni {
-  std::int64_t vsech = 0;     // points scanned
-  std::int64_t ocekavano = 0; // of them inside the rectangle
-  std::int64_t nalezeno = 0;  // points in the answer
-  std::optional<tBod> chybi;  // in the rectangle, missing from the answer
-  std::optional<tBod> navic;  // in the answer, not (or not that often) in the rectangle
-  bool Shodne() const { return !chybi && !navic; }
-};
-// `vsechny`: the points the tree was built from. `nalezene` in any order. Linear in the points
-// when both are made of a few runs sorted by (y, x), as a tree's answer and its root's list are;
-// n log n otherwise.
-tOvereni Over(const tSeznam& vsechny, tObdelnik dotaz, const std::vector<tBod>& nalezene);
-// The same, keeping its working arrays from one check to the next: a million points take 24 MB
-// of them, which a fresh allocation would have the system clear page by page at every query.
-class tOverovac {
-public:
-  tOvereni Over(const tSeznam& vsechny, tObdelnik dotaz, const std::vector<tBod>& nalezene);
-
-private:
-  std::vector<std::uint64_t> ocekavane, dane, pomocne;
-};
 
 // The primary tree's figures.
 struct tUdajeStromu {
@@ -143,5 +119,6 @@ struct tVyberRadku {
   std::int64_t radku = 0;
   bool vsechnyUseky = true;
 };
-tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i, std::optional<tPoradi> poradi,
-                      const std::vector<tBod>& zobrazene, std::size_t nejvice);
+tVyberRadku RadkyPrispevku(const tZaznamHledani& zaznam, std::size_t i,
+                           std::optional<tPoradi> poradi, const std::vector<tBod>& zobrazene,
+                           std::size_t nejvice);

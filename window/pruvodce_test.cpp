@@ -4,9 +4,9 @@
 // folded to its paths), its check (a tampered answer is caught), the selection in the found
 // list, and that it does nothing while hidden. Random cases use fixed seeds and say them.
 #include "hlavniOkno.h"
+#include "kresbaStromu.h"
 #include "oknoTesty.h"
 #include "pole.h"
-#include "kresbaStromu.h"
 #include "pruvodce.h"
 #include "test.h"
 

@@ -2,6 +2,7 @@
 
 #include "memo.h"
 #include "modelBodu.h"
+#include "ochrana.h"
 #include "pole.h"
 #include "prubeh.h"
 #include "uPamet.h"
@@ -92,29 +93,17 @@ void TForm1::closeEvent(QCloseEvent* udalost) {
   QWidget::closeEvent(udalost);
 }
 
-template <class Telo> void TForm1::Chran(Telo&& telo) noexcept {
+bool TForm1::Chran(const std::function<void()>& telo) noexcept {
   // Commands run one at a time. While one runs, its dialog keeps the user's clicks away; a call
   // from code that still comes (a timer, a second window) is not started.
-  if (TDialogPrubehu::Bezici() != nullptr) return;
-  try {
-    telo();
-  } catch (const tZruseno&) {
-    // Cancelled by the user: nothing has changed, and there is nothing to report.
-  } catch (...) {
-    UkazChybu(QString::fromStdString(ZpravaChyby()));
-  }
+  if (TDialogPrubehu::Bezici() != nullptr) return false;
+  const bool hotovo = ::Chran(*this, telo);
+  emit PoPrikazu();
   if (zavritPoPrikazu) {
     zavritPoPrikazu = false;
     close();
   }
-}
-
-void TForm1::UkazChybu(const QString& text) noexcept {
-  try {
-    QMessageBox::critical(this, windowTitle(), text);
-  } catch (...) {
-    // Not even the message box could be made: the command has ended, the window goes on.
-  }
+  return hotovo;
 }
 
 void TForm1::FormCreate() {
@@ -129,7 +118,7 @@ void TForm1::Button1Click() {
   Chran([this] {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     const tBod bod{ui->SpinEditX->Hodnota(), ui->SpinEditY->Hodnota()};
-    Ukaz(zadane, prikazy.PridejBod(bod, prubeh), &prubeh);
+    Ukaz(zadane, prikazy.PridejBod(bod, prubeh), prubeh);
     ui->Button7->setEnabled(true);
   });
 }
@@ -138,7 +127,7 @@ void TForm1::Button3Click() {
   Chran([this] {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     prikazy.poradi = ZvolenePoradi();
-    Ukaz(zadane, prikazy.Serad(prubeh), &prubeh);
+    Ukaz(zadane, prikazy.Serad(prubeh), prubeh);
   });
 }
 
@@ -152,7 +141,7 @@ void TForm1::Button4Click() {
     // impossible count leaves them, and their display, as they were.
     const std::int32_t pocet = CtiPocet(ui->Edit1->text(), ui->Edit1->locale());
     prikazy.poradi = ZvolenePoradi();
-    Ukaz(zadane, prikazy.NahodneBody(pocet, seme, prubeh), &prubeh);
+    Ukaz(zadane, prikazy.NahodneBody(pocet, seme, prubeh), prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -184,19 +173,14 @@ void TForm1::Button8Click() {
     TDialogPrubehu prubeh(this, nastaveniPrubehu);
     prikazy.poradi = ZvolenePoradi();
     tPrikazy::tOdpoved odpoved = prikazy.Hledej(r, prubeh);
-    Ukaz(zadane, std::move(odpoved.zadane), &prubeh);
-    Ukaz(nalezene, std::move(odpoved.nalezene), &prubeh);
+    Ukaz(zadane, std::move(odpoved.zadane), prubeh);
+    Ukaz(nalezene, std::move(odpoved.nalezene), prubeh);
     emit Hledano();
   });
 }
 
 bool TForm1::Proved(const std::function<void()>& prikaz) {
-  bool hotovo = false;
-  Chran([&] {
-    prikaz();
-    hotovo = true;
-  });
-  return hotovo;
+  return Chran(prikaz);
 }
 
 bool TForm1::ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz) {
@@ -208,7 +192,7 @@ bool TForm1::ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz)
 
 bool TForm1::NahradBody(const std::vector<tBod>& body) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Nahrad(body, prubeh), &prubeh);
+    UkazZadane(prikazy.Nahrad(body, prubeh), prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -216,14 +200,14 @@ bool TForm1::NahradBody(const std::vector<tBod>& body) {
 
 bool TForm1::PridejBody(const std::vector<tBod>& body) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Pripoj(body, prubeh), &prubeh);
+    UkazZadane(prikazy.Pripoj(body, prubeh), prubeh);
     ui->Button7->setEnabled(true);
   });
 }
 
 bool TForm1::OtevriSoubor(const QString& cesta) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane, prikazy.Otevri(NazevSouboru(cesta), prubeh), &prubeh);
+    UkazZadane(prikazy.Otevri(NazevSouboru(cesta), prubeh), prubeh);
     ui->Button7->setEnabled(true);
     prikazy.Uklid(prubeh);
   });
@@ -231,10 +215,10 @@ bool TForm1::OtevriSoubor(const QString& cesta) {
 
 bool TForm1::VlozText(const QByteArray& text, const QString& zdroj) {
   return ProvedSPrubehem([&](TDialogPrubehu& prubeh) {
-    Ukaz(zadane,
-         prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                      zdroj.toStdString(), prubeh),
-         &prubeh);
+    UkazZadane(
+        prikazy.Vloz(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                     zdroj.toStdString(), prubeh),
+        prubeh);
     ui->Button7->setEnabled(true);
   });
 }
@@ -257,22 +241,21 @@ const std::vector<tBod>* TForm1::NalezeneBody() const {
   return model2->JeVyplneno() ? &model2->Body() : nullptr;
 }
 
-void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh) {
+void TForm1::Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu& prubeh) {
   const bool zadaneBody = rezim == zadane;
   TModelBodu& memo = zadaneBody ? *model1 : *model2;
   QLabel& pocet = zadaneBody ? *ui->Label1 : *ui->Label12;
-  const QRgb barva = zadaneBody ? modra : cervena;
-  if (prubeh != nullptr) {
-    ui->Image1->Nakresli(body, barva, zadaneBody, *prubeh);
-  } else {
-    if (zadaneBody) VymazObrazek();
-    ui->Image1->Nakresli(body, barva);
-  }
+  ui->Image1->Nakresli(body, zadaneBody ? modra : cervena, zadaneBody, prubeh);
   pocet.setText(QString::number(body.size()));
   pocet.adjustSize(); // the label grows with its count, as the caption of an auto-sized label
   std::vector<tBod> stare = memo.Vymen(std::move(body));
-  if (prubeh != nullptr && stare.size() > (std::size_t{1} << 20))
-    prubeh->Vyckej([&stare] { std::vector<tBod>().swap(stare); });
+  if (stare.size() > (std::size_t{1} << 20))
+    prubeh.Vyckej([&stare] { std::vector<tBod>().swap(stare); });
+}
+
+void TForm1::UkazZadane(std::vector<tBod> body, TDialogPrubehu& prubeh) {
+  Ukaz(zadane, std::move(body), prubeh);
+  if (model2->JeVyplneno()) ui->Image1->Nakresli(model2->Body(), cervena, false, prubeh);
 }
 
 void TForm1::VymazObrazek() {

@@ -1,20 +1,9 @@
-// The test window: enter or generate points, build the two-dimensional tree over them and query
-// it with a rectangle.
-//
-// The window's state and its commands are the commands unit's (uPrikazy.h): the entered points
-// `seznamBodu` (from `FormCreate` to `FormDestroy`), the last tree built `strom2D` (none until
-// "Vytvoř strom"), the found points and their order. The handlers read the controls, call the
-// command and show what it returns; the menus around the form call the same commands through the
-// form's small operations below. Every handler runs its body inside one guard that turns any
-// exception into a message box with its text (ZpravaChyby), so a failure ends the command, never
-// the program, and no exception unwinds through Qt. Commands whose memory grows with the input
-// check up front that it fits and change nothing when it does not.
-//
-// Every command shows the busy cursor; one that runs long shows a dialog with its progress and
-// the button "Zrušit", which keeps the user's input from the window meanwhile (see prubeh.h). A
-// cancelled command leaves the points, the memos, the labels, the picture and the tree as they
-// were: what it makes replaces the old only after its last report. A close request during a command
-// cancels it, and the window closes once it has unwound.
+// The test window TForm1: the controls laid out in test.ui and their handlers. A handler reads
+// the controls, calls a command of the commands unit (uPrikazy.h, which owns the points, the tree
+// and the found points) and shows what it returns, inside the one guard (ochrana.h) and with one
+// progress dialog (prubeh.h); a cancelled or failed command leaves the window as it was. The
+// menus, the clipboard and the second window go through the small operations below, which run
+// the same way. A close request during a command cancels it; the window closes once it unwound.
 #pragma once
 
 #include "prubeh.h"
@@ -71,9 +60,8 @@ public:
   // For the menus, the clipboard and the command line around the form.
   //
   // Runs `prikaz` inside the form's guard: an exception it throws ends in the form's message box.
-  // True when it ran to its end.
+  // True when it ran to its end; false also when another command is running (nothing started).
   bool Proved(const std::function<void()>& prikaz);
-  // Bytes the commands may still allocate, as NastavRozpocetPameti set it.
   // The commands and the state they work on; the second window reads the state.
   const tPrikazy& Prikazy() const { return prikazy; }
   // The entered points become `body`, in that order (no sort): shown as the entered points, and
@@ -109,18 +97,25 @@ signals:
   void StromPostaven();
   // At the end of a "Hledej" that asked the tree and showed what it found.
   void Hledano();
+  // At the end of every command the guard ran, whichever way it ended.
+  void PoPrikazu();
 
 protected:
   void closeEvent(QCloseEvent* udalost) override;
 
 private:
-  template <class Telo> void Chran(Telo&& telo) noexcept;
-  // Shows `body` in its memo and the picture, once copied: nothing it does can be cancelled. With
-  // a dialog, the picture is drawn and the old display released on its worker thread.
-  void Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu* prubeh = nullptr);
+  // The one guard (ochrana.h), one command at a time: nothing starts while another runs. True
+  // when `telo` ran to its end.
+  bool Chran(const std::function<void()>& telo) noexcept;
+  // Shows `body` in its memo and the picture, once copied: nothing it does can be cancelled. The
+  // picture is drawn and the old display released on the dialog's worker thread.
+  void Ukaz(tRezim rezim, std::vector<tBod> body, TDialogPrubehu& prubeh);
+  // The entered points shown as the menus replace or extend them (a file, the clipboard): the
+  // found points of the last search keep their red squares over the new picture, so that the
+  // picture, Memo2 and its count stay together.
+  void UkazZadane(std::vector<tBod> body, TDialogPrubehu& prubeh);
   // Runs a command of the menus with a dialog of its own inside the guard.
   bool ProvedSPrubehem(const std::function<void(TDialogPrubehu&)>& prikaz);
-  void UkazChybu(const QString& text) noexcept;
 
   std::unique_ptr<Ui::TForm1> ui;
   TModelBodu* model1;

@@ -1,5 +1,6 @@
 #include "zobrazeni.h"
 
+#include <QDateTime>
 #include <QLocale>
 
 QString RadekBodu(tBod bod) {
@@ -13,4 +14,20 @@ QString Cislo(std::int64_t n) {
 
 QString RozsahX(std::int32_t od, std::int32_t po) {
   return od == po ? QStringLiteral("x %1").arg(od) : QStringLiteral("x %1…%2").arg(od).arg(po);
+}
+
+QString Tvar(std::int64_t n, const char* jeden, const char* dva, const char* pet) {
+  return QString::fromUtf8(n == 1 ? jeden : n >= 2 && n <= 4 ? dva : pet);
+}
+
+QString TextStarehoStromu(const std::optional<tPrikazy::tPuvodStromu>& puvod) {
+  if (!puvod || !puvod->zastaraly) return {};
+  const QDateTime kdy = QDateTime::fromSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::seconds>(puvod->kdy.time_since_epoch()).count());
+  const QLocale cesky(QLocale::Czech);
+  const QString cas = kdy.date() == QDate::currentDate()
+                          ? cesky.toString(kdy.time(), QStringLiteral("H:mm:ss"))
+                          : cesky.toString(kdy, QStringLiteral("d. M. yyyy H:mm:ss"));
+  return QStringLiteral("Strom je z dřívějších bodů (%1 %2, %3)")
+      .arg(Cislo(puvod->bodu), Tvar(puvod->bodu, "bod", "body", "bodů"), cas);
 }

@@ -1,7 +1,9 @@
 // How a point and a count are shown: a point's memo line and its square on the picture, a count
-// and an x-range in the second window's texts.
+// and an x-range in the second window's texts, and the note that the tree is older than the
+// entered points.
 #pragma once
 
+#include "uPrikazy.h"
 #include "uSeznam.h"
 
 #include <QPoint>
@@ -17,6 +19,15 @@ QString RadekBodu(tBod bod);
 QString Cislo(std::int64_t n);
 // "x 5" for one value, "x 5…17" for a range.
 QString RozsahX(std::int32_t od, std::int32_t po);
+
+// The noun's form that goes with `n` in Czech: for 1, for 2 to 4, for the rest ("1 řádek",
+// "3 řádky", "5 řádků").
+QString Tvar(std::int64_t n, const char* jeden, const char* dva, const char* pet);
+
+// "Strom je z dřívějších bodů (1 000 bodů, 12:31:05)" while the entered points have changed
+// since the tree was built (with the day before the time when it was not built today); empty
+// while they have not, or before any tree. The main window and the second window both show it.
+QString TextStarehoStromu(const std::optional<tPrikazy::tPuvodStromu>& puvod);
 
 // The line a memo shows for an empty list.
 inline const QString prazdnyInterval = QStringLiteral("Interval je prazdny");

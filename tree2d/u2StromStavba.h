@@ -1,0 +1,31 @@
+// The records the two-dimensional tree's build makes on the way, shared with the estimate that
+// counts them (u2StromOdhad.cpp, by `sizeof`): inside the tree's unit, not part of its API.
+#pragma once
+
+#include "u2Strom.h"
+
+#include <cstdint>
+
+// What a build thread works with: the arena it fills, and work memory for the build queue of a
+// large secondary tree (each mapped for the tree and unmapped after it; a small one lives on the
+// thread's stack). A cache line of its own: the threads move their arenas' pointers on every
+// request. One a thread, in a vector.
+struct alignas(64) t2MistoStavby {
+  tArena arena;
+  tArena prace{0};
+};
+
+// A run of equal x in the sorted list: its first element and its points. One a leaf, in a vector.
+struct t2BehX {
+  tPrvek* prvni;
+  std::int32_t bodu;
+};
+
+// The children of a node of one level, and the key that came with the left one (the largest x
+// below it), gathered while the level is drained from the queue. One a node of a level, in a
+// vector.
+struct t2Par {
+  t2Uzel* a;
+  t2Uzel* b; // null: the single-child node of level 1
+  std::int32_t klicA;
+};
