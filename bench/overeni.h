@@ -43,7 +43,7 @@ struct tPrehledOvereni {
 
 // Asks `s` the first `nejvic` rectangles of every kind and compares each answer, as a multiset,
 // with the scan's (its fingerprint first; the scan itself again where they differ).
-template <class S> tPrehledOvereni Over(S& s, const tData& d, std::size_t nejvic) {
+template <class S> tPrehledOvereni OverStrukturu(S& s, const tData& d, std::size_t nejvic) {
   tPrehledOvereni v;
   std::vector<tBod> dostal;
   for (tDruh k : vsechnyDruhy) {

@@ -33,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,147 +121,145 @@ struct tOdvozeny {
   bool zBProA = false, zBProB = false; // take those ratios' B values instead of their A values
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
-  if (const auto stav = DitePameti<tNasStrom, tBoostRStrom, tCgalRozsahovyStrom>(argc, argv))
-    return *stav;
+// What the command line asks.
+struct tVolby {
   int kol = 7;
-  std::string nazevSady = "uniform/1000000";
-  std::string vystup;
+  std::string sada = "uniform/1000000";
   std::size_t obdelniku = PocetObdelniku();
+  std::string vystup; // the JSON file, if any
+};
+
+// The command line, or nothing after the usage when it is not one.
+std::optional<tVolby> CtiVolby(int argc, char** argv) {
+  tVolby v;
   for (int i = 1; i < argc; ++i) {
     const bool dalsi = i + 1 < argc;
     if (std::strcmp(argv[i], "--rounds") == 0 && dalsi) {
-      kol = std::max(1, std::atoi(argv[++i]));
+      v.kol = std::max(1, std::atoi(argv[++i]));
     } else if (std::strcmp(argv[i], "--set") == 0 && dalsi) {
-      nazevSady = argv[++i];
+      v.sada = argv[++i];
     } else if (std::strcmp(argv[i], "--rectangles") == 0 && dalsi) {
-      obdelniku = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+      v.obdelniku = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
     } else if (std::strcmp(argv[i], "--out") == 0 && dalsi) {
-      vystup = argv[++i];
+      v.vystup = argv[++i];
     } else {
       std::fprintf(stderr,
                    "usage: %s [--rounds N] [--set uniform/1000000] [--rectangles N] "
                    "[--out file.json]\n",
                    argv[0]);
-      return 2;
+      return std::nullopt;
     }
   }
-  const tSada* sada = NajdiSadu(nazevSady);
-  if (sada == nullptr) {
-    std::fprintf(stderr, "no point set %s\n", nazevSady.c_str());
-    return 2;
-  }
+  return v;
+}
 
-  std::fprintf(stderr, "=== %s: points, %zu rectangles of each kind and the scan's answers\n",
-               nazevSady.c_str(), obdelniku);
-  const tData d = VytvorData(*sada, true, obdelniku);
-
+// Bytes a point each structure holds, each built in a process of its own.
+struct tPametNaBod {
+  double nase = 0, boost = 0, cgal = 0;
+};
+tPametNaBod ZmerPamet(const std::string& sada, std::size_t bodu) {
   std::fprintf(stderr, "=== memory, each structure in a process of its own\n");
-  const double n = static_cast<double>(d.body.size());
-  const double pametNase =
-      static_cast<double>(pamet::VeSvemProcesu(tNasStrom::jmeno, nazevSady.c_str()).drzeno) / n;
-  const double pametBoost =
-      static_cast<double>(pamet::VeSvemProcesu(tBoostRStrom::jmeno, nazevSady.c_str()).drzeno) / n;
-  const double pametCgal =
-      static_cast<double>(
-          pamet::VeSvemProcesu(tCgalRozsahovyStrom::jmeno, nazevSady.c_str()).drzeno) /
-      n;
+  const double n = static_cast<double>(bodu);
+  auto naBod = [&](const char* struktura) {
+    return static_cast<double>(pamet::VeSvemProcesu(struktura, sada.c_str()).drzeno) / n;
+  };
+  return {naBod(tNasStrom::jmeno), naBod(tBoostRStrom::jmeno), naBod(tCgalRozsahovyStrom::jmeno)};
+}
 
-  // The structures the query rounds ask, built once; the list result's two habits and the vector
-  // form ask the same tree.
-  std::fprintf(stderr, "=== every answer checked against the scan\n");
-  auto vstupNas = tNasStrom::Priprav(d.body);
-  tNasStrom nas(vstupNas);
-  tNasStromUvolneny uvolneny{nas.strom};
-  tVektorovyDotaz vektor{nas.strom};
-  auto vstupBoost = tBoostRStrom::Priprav(d.body);
-  tBoostRStrom boost(vstupBoost);
-  // The released-first form asks the same list query of the same tree: checked with `nas`.
-  Over(nas, d, obdelniku);
-  Over(vektor, d, obdelniku);
-  Over(boost, d, obdelniku);
+// The structures the query rounds ask, built once and checked, and the ratios that measure them;
+// the list result's two habits and the vector form ask the same tree. It stays where it is made:
+// the measurements keep references to its members.
+class tLavice {
+public:
+  explicit tLavice(const tData& data)
+      : d(data), vstupNas(tNasStrom::Priprav(d.body)), nas(vstupNas), uvolneny{nas.strom},
+        vektor{nas.strom}, vstupBoost(tBoostRStrom::Priprav(d.body)), boost(vstupBoost) {
+    std::fprintf(stderr, "=== every answer checked against the scan\n");
+    // The released-first form asks the same list query of the same tree: checked with `nas`.
+    const std::size_t vse = d.obdelniky[malyCtverec].size();
+    OverStrukturu(nas, d, vse);
+    OverStrukturu(vektor, d, vse);
+    OverStrukturu(boost, d, vse);
+    Stavby();
+    Dotazy();
+  }
+  tLavice(const tLavice&) = delete;
+  tLavice& operator=(const tLavice&) = delete;
 
   std::vector<tPomer> pomery;
-  pomery.emplace_back(
-      "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 1.5,
-      [&] { return 1e3 * Stavba<tNasStrom>(d); }, [&] { return 1e3 * Stavba<tBoostRStrom>(d); });
-  // Beside it, without a target, one build a round: the build on one thread.
-  pomery.emplace_back(
-      "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 0,
-      [&] { return 1e3 * Stavba<tNasStromJednoVlakno>(d, 1); },
-      [&] { return 1e3 * Stavba<tBoostRStrom>(d, 1); });
-  // The query figures against the R-tree, each over one kind of rectangle. Held in a list of
-  // their own: the closures keep references to them.
-  std::vector<std::unique_ptr<tPruchod>> pruchody;
-  auto dotazy = [&](const char* nazev, auto& a, tDruh k, double cil) {
+  std::vector<tOdvozeny> odvozene;
+
+private:
+  void Stavby() {
+    pomery.emplace_back(
+        "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 1.5,
+        [this] { return 1e3 * Stavba<tNasStrom>(d); },
+        [this] { return 1e3 * Stavba<tBoostRStrom>(d); });
+    // Beside it, without a target, one build a round: the build on one thread.
+    pomery.emplace_back(
+        "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 0,
+        [this] { return 1e3 * Stavba<tNasStromJednoVlakno>(d, 1); },
+        [this] { return 1e3 * Stavba<tBoostRStrom>(d, 1); });
+  }
+
+  // A query figure against the R-tree over one kind of rectangle; its place in `pomery`.
+  template <class S> std::size_t Dotazy(const char* nazev, S& a, tDruh k, double cil) {
     pruchody.push_back(std::make_unique<tPruchod>(tPruchod{d.obdelniky[k]}));
     tPruchod& p = *pruchody.back();
     p.Odmer(a, boost);
     const bool maly = JeMaly(k);
     const double jednotka = maly ? 1e9 : 1e6;
     pomery.emplace_back(
-        nazev, std::remove_reference_t<decltype(a)>::jmeno, tBoostRStrom::jmeno, maly ? "ns" : "us",
-        cil, [&a, &p, jednotka] { return jednotka * Dotazy(a, p.obdelniky, p.od, p.pocet); },
-        [&boost, &p, jednotka] { return jednotka * Dotazy(boost, p.obdelniky, p.od, p.pocet); },
+        nazev, S::jmeno, tBoostRStrom::jmeno, maly ? "ns" : "us", cil,
+        [&a, &p, jednotka] { return jednotka * ::Dotazy(a, p.obdelniky, p.od, p.pocet); },
+        [this, &p, jednotka] { return jednotka * ::Dotazy(boost, p.obdelniky, p.od, p.pocet); },
         [&p] { p.od += p.pocet; });
     return pomery.size() - 1;
-  };
-  const std::size_t malyCtv = dotazy("small square, the list result", nas, malyCtverec, 2);
-  const std::size_t velkyCtv = dotazy("large square, the list result", nas, velkyCtverec, 1.5);
-  const std::size_t velkyUvol =
-      dotazy("large square, the list result released first", uvolneny, velkyCtverec, 1.5);
-  const std::size_t velkyVek = dotazy("large square, into a vector", vektor, velkyCtverec, 0.5);
-  const std::size_t malyVod =
-      dotazy("small horizontal strip, the list result", nas, malyVodorovny, 0.1);
-  const std::size_t malySvi = dotazy("small vertical strip, the list result", nas, malySvisly, 0.1);
-  const std::size_t velkyVod =
-      dotazy("large horizontal strip, into a vector", vektor, velkyVodorovny, 0);
-  const std::size_t velkySvi =
-      dotazy("large vertical strip, into a vector", vektor, velkySvisly, 0);
-  // Each structure's worst shape of a size, the largest of its times a query in the round; and the
-  // list result against the vector form, a found point (the same rectangles, the same count).
-  const std::vector<tOdvozeny> odvozene = {
-      {"worst small shape, the list result",
-       "t2Strom",
-       tBoostRStrom::jmeno,
-       "ns",
-       0.1,
-       {malyCtv, malyVod, malySvi},
-       {malyCtv, malyVod, malySvi},
-       false,
-       true},
-      {"worst large shape, into a vector",
-       "t2Strom_vector",
-       tBoostRStrom::jmeno,
-       "us",
-       0.25,
-       {velkyVek, velkyVod, velkySvi},
-       {velkyVek, velkyVod, velkySvi},
-       false,
-       true},
-      {"large square, the list result against the vector form",
-       "t2Strom",
-       "t2Strom_vector",
-       "us",
-       2,
-       {velkyCtv},
-       {velkyVek},
-       false,
-       false},
-      {"large square, the list released first against the vector form",
-       "t2Strom_released",
-       "t2Strom_vector",
-       "us",
-       2,
-       {velkyUvol},
-       {velkyVek},
-       false,
-       false},
-  };
-  // One round first that counts for nothing: the caches, the page tables and the C library's
-  // heap fill.
+  }
+
+  void Dotazy() {
+    const std::size_t malyCtv = Dotazy("small square, the list result", nas, malyCtverec, 2);
+    const std::size_t velkyCtv = Dotazy("large square, the list result", nas, velkyCtverec, 1.5);
+    const std::size_t velkyUvol =
+        Dotazy("large square, the list result released first", uvolneny, velkyCtverec, 1.5);
+    const std::size_t velkyVek = Dotazy("large square, into a vector", vektor, velkyCtverec, 0.5);
+    const std::size_t malyVod =
+        Dotazy("small horizontal strip, the list result", nas, malyVodorovny, 0.1);
+    const std::size_t malySvi =
+        Dotazy("small vertical strip, the list result", nas, malySvisly, 0.1);
+    const std::size_t velkyVod =
+        Dotazy("large horizontal strip, into a vector", vektor, velkyVodorovny, 0);
+    const std::size_t velkySvi =
+        Dotazy("large vertical strip, into a vector", vektor, velkySvisly, 0);
+    // Each structure's worst shape of a size, the largest of its times a query in the round; and
+    // the list result against the vector form, a found point (the same rectangles, the same
+    // count).
+    odvozene = {
+        {"worst small shape, the list result", "t2Strom", tBoostRStrom::jmeno, "ns", 0.1,
+         {malyCtv, malyVod, malySvi}, {malyCtv, malyVod, malySvi}, false, true},
+        {"worst large shape, into a vector", "t2Strom_vector", tBoostRStrom::jmeno, "us", 0.25,
+         {velkyVek, velkyVod, velkySvi}, {velkyVek, velkyVod, velkySvi}, false, true},
+        {"large square, the list result against the vector form", "t2Strom", "t2Strom_vector",
+         "us", 2, {velkyCtv}, {velkyVek}, false, false},
+        {"large square, the list released first against the vector form", "t2Strom_released",
+         "t2Strom_vector", "us", 2, {velkyUvol}, {velkyVek}, false, false},
+    };
+  }
+
+  const tData& d;
+  tNasStrom::tVstup vstupNas;
+  tNasStrom nas;
+  tNasStromUvolneny uvolneny;
+  tVektorovyDotaz vektor;
+  tBoostRStrom::tVstup vstupBoost;
+  tBoostRStrom boost;
+  // The query figures' places in their rectangles, held apart: the closures refer to them.
+  std::vector<std::unique_ptr<tPruchod>> pruchody;
+};
+
+// One round first that counts for nothing (the caches, the page tables and the C library's heap
+// fill), then `kol` rounds of every ratio, its sides in turn.
+void Kola(std::vector<tPomer>& pomery, int kol) {
   std::fprintf(stderr, "=== a round for warming up\n");
   for (tPomer& p : pomery) {
     p.merA();
@@ -284,6 +283,10 @@ int main(int argc, char** argv) {
       if (p.dalsi) p.dalsi();
     }
   }
+}
+
+// The figures of figures, round by round, appended to `pomery`.
+void Odvod(std::vector<tPomer>& pomery, const std::vector<tOdvozeny>& odvozene, int kol) {
   for (const tOdvozeny& o : odvozene) {
     tPomer p(o.nazev, o.a, o.b, o.jednotka, o.cil, nullptr, nullptr);
     auto nejvetsi = [&](const std::vector<std::size_t>& z, bool zB, int kolo) {
@@ -298,9 +301,12 @@ int main(int argc, char** argv) {
     }
     pomery.push_back(std::move(p));
   }
+}
 
-  // The report (bench/zprava.py) reads this file: the keys and their order are its.
-  nlohmann::ordered_json json = {{"set", nazevSady}, {"rounds", kol}};
+// The table on standard output and, when asked, the JSON the report (bench/zprava.py) reads: its
+// keys and their order are the report's.
+int Zapis(const std::vector<tPomer>& pomery, const tPametNaBod& pamet, const tVolby& v) {
+  nlohmann::ordered_json json = {{"set", v.sada}, {"rounds", v.kol}};
   nlohmann::ordered_json& radky = json["ratios"] = nlohmann::ordered_json::array();
   auto radek = [&](const std::string& nazev, const std::string& a, const std::string& b,
                    const std::string& jednotka, double cil, const std::vector<double>& hodnotyA,
@@ -324,24 +330,45 @@ int main(int argc, char** argv) {
                 p.cil);
     radek(p.nazev, p.a, p.b, p.jednotka, p.cil, p.hodnotyA, p.hodnotyB, p.pomery);
   }
-  const double pomerPameti = pametNase / pametCgal;
+  const double pomerPameti = pamet.nase / pamet.cgal;
   constexpr double cilPameti = 0.35;
   std::printf("%-62s %-16s %-14s %10.4g B  %10.4g B  %7.3f %17s %7.2f\n", "memory per point",
-              tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, pametNase, pametCgal, pomerPameti,
+              tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, pamet.nase, pamet.cgal, pomerPameti,
               "(deterministic)", cilPameti);
   radek("memory per point", tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, "B", cilPameti,
-        {pametNase}, {pametCgal}, {pomerPameti});
-  json["boost_bytes_per_point"] = pametBoost;
-  json["rectangles"] = obdelniku;
+        {pamet.nase}, {pamet.cgal}, {pomerPameti});
+  json["boost_bytes_per_point"] = pamet.boost;
+  json["rectangles"] = v.obdelniku;
   json["llc_bytes"] = VelikostPosledniCache();
-  if (!vystup.empty()) {
-    std::ofstream f(vystup);
-    f << json.dump(2) << '\n';
-    f.close();
-    if (!f) {
-      std::fprintf(stderr, "cannot write %s\n", vystup.c_str());
-      return 1;
-    }
+  if (v.vystup.empty()) return 0;
+  std::ofstream f(v.vystup);
+  f << json.dump(2) << '\n';
+  f.close();
+  if (!f) {
+    std::fprintf(stderr, "cannot write %s\n", v.vystup.c_str());
+    return 1;
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (const auto stav = DitePameti<tNasStrom, tBoostRStrom, tCgalRozsahovyStrom>(argc, argv))
+    return *stav;
+  const std::optional<tVolby> volby = CtiVolby(argc, argv);
+  if (!volby) return 2;
+  const tSada* sada = NajdiSadu(volby->sada);
+  if (sada == nullptr) {
+    std::fprintf(stderr, "no point set %s\n", volby->sada.c_str());
+    return 2;
+  }
+  std::fprintf(stderr, "=== %s: points, %zu rectangles of each kind and the scan's answers\n",
+               volby->sada.c_str(), volby->obdelniku);
+  const tData d = VytvorData(*sada, true, volby->obdelniku);
+  const tPametNaBod pamet = ZmerPamet(volby->sada, d.body.size());
+  tLavice lavice(d);
+  Kola(lavice.pomery, volby->kol);
+  Odvod(lavice.pomery, lavice.odvozene, volby->kol);
+  return Zapis(lavice.pomery, pamet, *volby);
 }

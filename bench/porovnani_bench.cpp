@@ -105,7 +105,7 @@ template <class S> tUlozena<S>& Ziskej(std::size_t i) {
     typename S::tVstup vstup = S::Priprav(d.body);
     u->s = std::make_unique<S>(vstup);
   }
-  u->overeni = Over(*u->s, d, u->obdelniku);
+  u->overeni = OverStrukturu(*u->s, d, u->obdelniku);
   // Allocations of the timed query path, after the check has grown any reused output buffer.
   for (tDruh k : vsechnyDruhy) {
     const std::size_t pocet = std::min<std::size_t>(u->obdelniku, 256);

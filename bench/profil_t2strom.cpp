@@ -32,33 +32,25 @@ using tHodiny = std::chrono::steady_clock;
   strom.reset();
 }
 
-void Stavej(const tData& d, double sekund) {
+// Builds the tree again and again for `sekund`, timing each build or, with `zahazovat`, only
+// each destruction.
+void Opakuj(const tData& d, double sekund, bool zahazovat) {
   const auto konec = tHodiny::now() + std::chrono::duration<double>(sekund);
-  int stavby = 0;
+  int kolikrat = 0;
   double cas = 0;
-  while (stavby == 0 || tHodiny::now() < konec) {
+  while (kolikrat == 0 || tHodiny::now() < konec) {
     tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
-    const auto zacatek = tHodiny::now();
+    auto zacatek = tHodiny::now();
     std::unique_ptr<tNasStrom> strom = ProfilStavby(vstup);
+    if (zahazovat) {
+      zacatek = tHodiny::now();
+      ProfilZahozeni(strom);
+    }
     cas += std::chrono::duration<double>(tHodiny::now() - zacatek).count();
-    ++stavby;
+    ++kolikrat;
   }
-  std::printf("%d builds, %.1f ms each\n", stavby, 1e3 * cas / stavby);
-}
-
-void Zahazuj(const tData& d, double sekund) {
-  const auto konec = tHodiny::now() + std::chrono::duration<double>(sekund);
-  int zahozeni = 0;
-  double cas = 0;
-  while (zahozeni == 0 || tHodiny::now() < konec) {
-    tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
-    std::unique_ptr<tNasStrom> strom = std::make_unique<tNasStrom>(vstup);
-    const auto zacatek = tHodiny::now();
-    ProfilZahozeni(strom);
-    cas += std::chrono::duration<double>(tHodiny::now() - zacatek).count();
-    ++zahozeni;
-  }
-  std::printf("%d drops, %.1f ms each\n", zahozeni, 1e3 * cas / zahozeni);
+  std::printf("%d %s, %.1f ms each\n", kolikrat, zahazovat ? "drops" : "builds",
+              1e3 * cas / kolikrat);
 }
 
 [[gnu::noinline]] void ProfilDotazu(tNasStrom& strom, const std::vector<tObdelnik>& obdelniky,
@@ -96,10 +88,8 @@ int main(int argc, char** argv) {
   }
 
   const tData d = VytvorData(*sada, druh != nullptr);
-  if (faze == "build") {
-    Stavej(d, sekund);
-  } else if (faze == "drop") {
-    Zahazuj(d, sekund);
+  if (faze == "build" || faze == "drop") {
+    Opakuj(d, sekund, faze == "drop");
   } else {
     tNasStrom::tVstup vstup = tNasStrom::Priprav(d.body);
     tNasStrom strom(vstup);

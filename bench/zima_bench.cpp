@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
   tNasStrom::tVstup vstupNas = tNasStrom::Priprav(d.body);
   tNasStrom seznamovy(vstupNas);
   tVektorovyDotaz vektor{seznamovy.strom};
-  Over(rtree, d, kolik);
-  Over(vektor, d, kolik);
-  Over(seznamovy, d, kolik);
+  OverStrukturu(rtree, d, kolik);
+  OverStrukturu(vektor, d, kolik);
+  OverStrukturu(seznamovy, d, kolik);
 
   std::printf("%s, %zu distinct rectangles of each kind, %d rounds (A B C, C B A, ...)\n",
               nazevSady.c_str(), kolik, kol);

@@ -1,6 +1,8 @@
 #include "uKroky.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -186,6 +188,54 @@ std::string KrokyCSV(const std::vector<tKrok>& kroky) {
     cislo(k.pocet, '\n');
   }
   return text;
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>>
+RadkyKroku(const std::vector<tKrok>& kroky, std::size_t poloha, std::optional<tPoradi> poradi,
+           const std::vector<tBod>& zobrazene, std::size_t nejvice) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> useky;
+  std::vector<std::pair<std::int32_t, std::int32_t>> rozsahy;
+  std::int64_t nalezeno = 0;
+  for (std::size_t i = 0; i < std::min(poloha, kroky.size()); ++i)
+    if (kroky[i].JePrispevek()) {
+      rozsahy.push_back({kroky[i].odX, kroky[i].doX});
+      nalezeno = kroky[i].nalezeno;
+    }
+  if (nejvice == 0) return useky;
+  auto pridej = [&](std::int64_t od, std::int64_t po) {
+    if (od >= po) return;
+    if (!useky.empty() && useky.back().second == od)
+      useky.back().second = po;
+    else if (useky.size() < nejvice)
+      useky.push_back({od, po});
+  };
+  if (!poradi) {
+    // The answer's own order: the contributions' points are its first ones.
+    pridej(0, std::min<std::int64_t>(nalezeno, static_cast<std::int64_t>(zobrazene.size())));
+    return useky;
+  }
+  // The contributions cover disjoint x-ranges and their points lie in the y-interval already:
+  // a found point is theirs when its x lies in one of the ranges.
+  std::sort(rozsahy.begin(), rozsahy.end());
+  if (*poradi == podleX) {
+    for (const auto& [odX, doX] : rozsahy) {
+      const auto od = std::lower_bound(zobrazene.begin(), zobrazene.end(), odX,
+                                       [](tBod b, std::int32_t x) { return b.x < x; });
+      const auto po = std::upper_bound(od, zobrazene.end(), doX,
+                                       [](std::int32_t x, tBod b) { return x < b.x; });
+      pridej(od - zobrazene.begin(), po - zobrazene.begin());
+    }
+    return useky;
+  }
+  for (std::size_t r = 0; r < zobrazene.size() && useky.size() <= nejvice; ++r) {
+    const std::int32_t x = zobrazene[r].x;
+    const auto za =
+        std::upper_bound(rozsahy.begin(), rozsahy.end(), x,
+                         [](std::int32_t v, const auto& rozsah) { return v < rozsah.first; });
+    if (za != rozsahy.begin() && x <= std::prev(za)->second)
+      pridej(static_cast<std::int64_t>(r), static_cast<std::int64_t>(r) + 1);
+  }
+  return useky;
 }
 
 // --- The build

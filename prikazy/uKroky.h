@@ -16,7 +16,9 @@
 #include "uObdelnik.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class tDruhKroku {
@@ -75,6 +77,14 @@ std::vector<tKrok> KrokyHledani(const t2Strom& strom, tObdelnik dotaz, std::vect
 
 // The steps as CSV, a header "krok,druh,uzel,x_od,x_do,pocet" and a row a step, `krok` from 1.
 std::string KrokyCSV(const std::vector<tKrok>& kroky);
+
+// The rows of the found list as it is shown (`zobrazene`, sorted as `poradi` says, none for the
+// answer's own order) that hold the points of the contributions among the first `poloha` steps:
+// runs [od, do), ascending, at most `nejvice` of them. One pass over the list at most (none
+// unsorted, a binary search a contribution by (x, y)), however many contributions.
+std::vector<std::pair<std::int64_t, std::int64_t>>
+RadkyKroku(const std::vector<tKrok>& kroky, std::size_t poloha, std::optional<tPoradi> poradi,
+           const std::vector<tBod>& zobrazene, std::size_t nejvice);
 
 // The smallest and the largest x below a node: its leftmost and its rightmost leaf.
 std::int32_t NejlevejsiX(const t2Uzel& uzel);

@@ -150,9 +150,10 @@ void KresliPod(QPainter& p, QSize velikost, const tObsahGrafu& obsah, const tPoh
   for (std::size_t i = 0; i < obsah.pasy.size(); ++i) pas(obsah.pasy[i], barvyPasu[i % 2]);
   if (obsah.vyznacene) pas(*obsah.vyznacene, QColor(255, 230, 120));
   // A line between the key (the largest x on the left) and the next value; drawn while the
-  // node's own x-range spans a few pixels, so that the lines of a level stay apart.
+  // node's own x-range spans some tens of pixels, so that the lines of a level stay apart and
+  // leave the points between them in view.
   for (const tDeliciCara& c : obsah.cary) {
-    if (mx.Pixel(c.doX) - mx.Pixel(c.odX) < 8) continue;
+    if (mx.Pixel(c.doX) - mx.Pixel(c.odX) < 40) continue;
     const std::int64_t sloupec = mx.Pixel(std::int64_t{c.klic} + 1);
     if (sloupec < 0 || sloupec > velikost.width()) continue;
     const int tloustka = std::max(1, 5 - c.hloubka);

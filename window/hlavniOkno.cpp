@@ -1,5 +1,6 @@
 #include "hlavniOkno.h"
 
+#include "dialogSouboru.h"
 #include "pruvodce.h"
 #include "test.h"
 #include "zobrazeni.h"
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -63,6 +65,7 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   connect(form, &TForm1::StromPostaven, pruvodce, &TPruvodceHledani::PoStavbe);
   connect(form, &TForm1::Hledano, pruvodce, &TPruvodceHledani::PoHledani);
   connect(pruvodce, &TPruvodceHledani::VyberNalezene, form, &TForm1::VyberNalezene);
+  connect(pruvodce, &TPruvodceHledani::HledatObdelnik, form, &TForm1::HledejObdelnik);
   connect(form, &TForm1::PoPrikazu, pruvodce, &TPruvodceHledani::PoPrikazu);
 
   stariStromu = new QLabel(this);
@@ -135,16 +138,27 @@ void THlavniOkno::UkazStariStromu() {
 }
 
 QString THlavniOkno::VyberKOtevreni() {
-  return QFileDialog::getOpenFileName(this, QStringLiteral("Otevřít body"), QString(),
-                                      filtry.join(QStringLiteral(";;")));
+  QFileDialog dialog(this, QStringLiteral("Otevřít body"), QString(),
+                     filtry.join(QStringLiteral(";;")));
+  NastavDialogSouboru(dialog, QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().constFirst();
 }
 
 QString THlavniOkno::VyberKUlozeni(const QString& nadpis) {
   QFileDialog dialog(this, nadpis, QString(), filtry.join(QStringLiteral(";;")));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("csv"));
+  NastavDialogSouboru(dialog, QFileDialog::AcceptSave);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().constFirst();
+}
+
+void THlavniOkno::closeEvent(QCloseEvent* udalost) {
+  if (!form->MuzeZavrit()) {
+    udalost->ignore();
+    return;
+  }
+  pruvodce->close();
+  QMainWindow::closeEvent(udalost);
 }
 
 void THlavniOkno::dragEnterEvent(QDragEnterEvent* udalost) {

@@ -56,6 +56,9 @@ public:
   QLabel* stariStromu;
 
 protected:
+  // Closes the second window too, so that nothing of the program stays on the screen; during a
+  // command, cancels it first and closes once it has unwound, as the form does.
+  void closeEvent(QCloseEvent* udalost) override;
   void dragEnterEvent(QDragEnterEvent* udalost) override;
   void dropEvent(QDropEvent* udalost) override;
   // Drops of files onto the form's controls (a text field takes any text) come here as well.

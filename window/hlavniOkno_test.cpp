@@ -9,6 +9,7 @@
 #include "pruvodce.h"
 #include "test.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +17,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -25,8 +28,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <QUrl>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -643,6 +649,88 @@ private slots:
     QApplication::sendEvent(prvek, &upusteni);
     QCOMPARE(Memo("Memo1"), Radky({{4, 4}, {-5, 5}}));
     if (cil == "Edit1") QCOMPARE(Prvek<QLineEdit>("Edit1")->text(), predtim);
+  }
+
+  // The file dialogs are Czech whatever the system's locale: Qt's own dialog, and the columns
+  // Qt writes in the system's locale (a folder's type, a size, a date) in Czech.
+  void DialogSouboruCesky_data() {
+    QTest::addColumn<bool>("ulozit");
+    QTest::newRow("Otevřít body") << false;
+    QTest::newRow("Uložit body") << true;
+  }
+  void DialogSouboruCesky() {
+    QFETCH(bool, ulozit);
+    QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("podslozka")));
+    Zapis(Cesta("body.csv"), "x,y\n1,2\n3,4\n"); // 12 bytes
+    Zapis(Cesta("bod.csv"), "1");                // 1 byte
+    const QLocale cesky(QLocale::Czech);
+    QStringList texty;
+    bool nativni = true;
+    testy::tChytacZprav chytac([&](QWidget* modalni) {
+      auto* dialog = qobject_cast<QFileDialog*>(modalni);
+      if (dialog == nullptr) return;
+      nativni = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+      if (dialog->directory() != QDir(slozka->path())) {
+        dialog->setDirectory(slozka->path());
+        return;
+      }
+      // What the dialog's list shows, read once its model has looked at the files.
+      auto* soubory = dialog->findChild<QFileSystemModel*>();
+      auto* seznam = dialog->findChild<QTreeView*>();
+      if (soubory == nullptr || seznam == nullptr) return;
+      const auto ukazano = [&](const QString& cesta, int sloupec) {
+        QModelIndex i = soubory->index(cesta, sloupec);
+        if (auto* proxy = qobject_cast<QAbstractProxyModel*>(seznam->model()))
+          i = proxy->mapFromSource(i);
+        return seznam->model()->data(i).toString();
+      };
+      if (ukazano(Cesta("body.csv"), 1).isEmpty()) return; // not read yet
+      texty = {ukazano(Cesta("podslozka"), 2), ukazano(Cesta("body.csv"), 1),
+               ukazano(Cesta("bod.csv"), 1), ukazano(Cesta("body.csv"), 2),
+               ukazano(Cesta("body.csv"), 3)};
+      dialog->reject();
+    });
+    (ulozit ? okno->akceUlozit : okno->akceOtevrit)->trigger();
+    QVERIFY(!nativni);
+    QCOMPARE(texty, (QStringList{QStringLiteral("Složka"), QStringLiteral("12 bajtů"),
+                                 QStringLiteral("1 bajt"), QStringLiteral("Soubor CSV"),
+                                 cesky.toString(QFileInfo(Cesta("body.csv")).lastModified(),
+                                                QLocale::ShortFormat)}));
+  }
+
+  // Closing the main window ends the program: the second window goes with it, open or not, and
+  // nothing of the program stays on the screen. During a command, the command is cancelled first
+  // (nothing changed), and the window closes once it has unwound.
+  void Zavreni_data() {
+    QTest::addColumn<bool>("otevreny");
+    QTest::addColumn<bool>("behemPrikazu");
+    QTest::newRow("the second window open") << true << false;
+    QTest::newRow("the second window hidden") << false << false;
+    QTest::newRow("during a command, the second window open") << true << true;
+  }
+  void Zavreni() {
+    QFETCH(bool, otevreny);
+    QFETCH(bool, behemPrikazu);
+    QVERIFY(Form().NahradBody({{1, 1}, {2, 2}}));
+    if (otevreny) {
+      okno->akcePruvodce->trigger();
+      QVERIFY(QTest::qWaitForWindowExposed(&okno->Pruvodce()));
+    }
+    const tStav pred = Stav();
+    if (behemPrikazu) {
+      // The command shows its dialog at once and reports every few points.
+      Form().NastavPrubeh({std::chrono::milliseconds(0), 4, std::chrono::hours(1)});
+      Napis("Edit1", 2000);
+      QTimer::singleShot(0, okno, [this] { okno->close(); });
+      Klikni("Button4");
+      QCOMPARE(Stav(), pred);
+    } else {
+      okno->close();
+    }
+    QVERIFY(!okno->isVisible());
+    QVERIFY(!okno->Pruvodce().isVisible());
+    for (QWidget* prvek : QApplication::topLevelWidgets())
+      QVERIFY2(!prvek->isVisible(), prvek->metaObject()->className());
   }
 
   void Konec() {

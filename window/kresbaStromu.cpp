@@ -14,6 +14,7 @@ const QColor TKresbaStromu::barvaLeve = QColor(150, 40, 170);
 const QColor TKresbaStromu::barvaPrave = QColor(0, 140, 140);
 const QColor TKresbaStromu::barvaPrispevku = QColor(120, 200, 120);
 const QColor TKresbaStromu::barvaVybraneho = QColor(255, 235, 60);
+const QColor TKresbaStromu::barvaKroku = QColor(255, 190, 0);
 const QColor TKresbaStromu::barvaUvnitr = QColor(220, 245, 220);
 
 TKresbaStromu::TKresbaStromu(QWidget* parent) : QWidget(parent) {
@@ -57,6 +58,14 @@ void TKresbaStromu::Nastav(tRozvrh novy) {
   update();
 }
 
+void TKresbaStromu::NastavKrok(std::optional<std::vector<const t2Uzel*>> nove,
+                               const t2Uzel* novyAktualni) {
+  dosazene.reset();
+  if (nove) dosazene.emplace(nove->begin(), nove->end());
+  aktualni = novyAktualni;
+  update();
+}
+
 void TKresbaStromu::Zvyrazni(int prispevek) {
   vybrany = prispevek;
   update();
@@ -77,13 +86,21 @@ QRect TKresbaStromu::Obdelnik(std::size_t i) const {
 void TKresbaStromu::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  // Stepping, a box shows its role once a step has reached it (parents come before children).
+  std::vector<unsigned> role(rozvrh.uzly.size());
+  for (std::size_t i = 0; i < rozvrh.uzly.size(); ++i) {
+    const tKresbaUzlu& k = rozvrh.uzly[i];
+    const bool uvnitr =
+        (k.role & roleUvnitr) && k.rodic >= 0 && role[static_cast<std::size_t>(k.rodic)] != 0;
+    role[i] = !dosazene || dosazene->contains(k.uzel) || uvnitr ? k.role : 0;
+  }
   // The edges first: a step of a walk in its walk's colour.
   for (std::size_t i = 0; i < rozvrh.uzly.size(); ++i) {
     const tKresbaUzlu& k = rozvrh.uzly[i];
     if (k.rodic < 0) continue;
     const QRect a = Obdelnik(static_cast<std::size_t>(k.rodic));
     const QRect b = Obdelnik(i);
-    const unsigned r = k.role;
+    const unsigned r = role[i];
     QColor barva(160, 160, 160);
     int tloustka = 1;
     if (r & roleSestup) {
@@ -102,16 +119,17 @@ void TKresbaStromu::paintEvent(QPaintEvent*) {
   for (std::size_t i = 0; i < rozvrh.uzly.size(); ++i) {
     const tKresbaUzlu& k = rozvrh.uzly[i];
     const QRect o = Obdelnik(i);
+    const unsigned r = role[i];
     QColor vypln = Qt::white;
-    if (k.role & roleUvnitr) vypln = barvaUvnitr;
-    if (k.role & rolePrispevek) vypln = k.prispevek == vybrany ? barvaVybraneho : barvaPrispevku;
-    if (k.role & roleRozdeleni) vypln = barvaRozdeleni;
+    if (r & roleUvnitr) vypln = barvaUvnitr;
+    if (r & rolePrispevek) vypln = k.prispevek == vybrany ? barvaVybraneho : barvaPrispevku;
+    if (r & roleRozdeleni) vypln = barvaRozdeleni;
     QPen obrys(QColor(90, 90, 90), 1);
-    if (k.role & roleSestup) obrys = QPen(barvaSestupu, 2);
-    if (k.role & roleLeva) obrys = QPen(barvaLeve, 2);
-    if (k.role & rolePrava) obrys = QPen(barvaPrave, 2);
-    if (k.role & roleRozdeleni) obrys = QPen(barvaRozdeleni.darker(160), 3);
-    if (k.slozeny && !(k.role & rolePrispevek)) obrys.setStyle(Qt::DashLine);
+    if (r & roleSestup) obrys = QPen(barvaSestupu, 2);
+    if (r & roleLeva) obrys = QPen(barvaLeve, 2);
+    if (r & rolePrava) obrys = QPen(barvaPrave, 2);
+    if (r & roleRozdeleni) obrys = QPen(barvaRozdeleni.darker(160), 3);
+    if (k.slozeny && !(r & rolePrispevek)) obrys.setStyle(Qt::DashLine);
     p.setPen(obrys);
     p.setBrush(vypln);
     // Leaves round, inner nodes square; a folded subtree has a dashed frame and says its x-range.
@@ -124,6 +142,12 @@ void TKresbaStromu::paintEvent(QPaintEvent*) {
     const int h = o.height() / 2;
     p.drawText(QRect(o.left(), o.top() + 2, o.width(), h - 1), Qt::AlignCenter, radky[0]);
     p.drawText(QRect(o.left(), o.top() + h - 1, o.width(), h - 1), Qt::AlignCenter, radky[1]);
+    if (aktualni != nullptr && k.uzel == aktualni) {
+      // The current step: a wide frame around its box.
+      p.setPen(QPen(barvaKroku, 4));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(o.adjusted(-4, -4, 4, 4));
+    }
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 // Its size follows the layout, so it sits in a scroll area.
@@ -22,6 +24,11 @@ public:
   const tRozvrh& Rozvrh() const { return rozvrh; }
   // The contribution drawn as selected, -1 for none.
   void Zvyrazni(int prispevek);
+  // How far the query's steps have come: only the boxes of `dosazene` (and what lies inside a
+  // contribution among them) drawn in their roles, `aktualni`'s box marked; none: every box in
+  // its role, nothing marked.
+  void NastavKrok(std::optional<std::vector<const t2Uzel*>> dosazene, const t2Uzel* aktualni);
+  const t2Uzel* AktualniKrok() const { return aktualni; }
   // Where box `i` of the layout is drawn.
   QRect Obdelnik(std::size_t i) const;
 
@@ -29,7 +36,7 @@ public:
 
   // The colours that tell the roles apart (the window's legend uses them too).
   static const QColor barvaSestupu, barvaRozdeleni, barvaLeve, barvaPrave, barvaPrispevku,
-      barvaVybraneho, barvaUvnitr;
+      barvaVybraneho, barvaUvnitr, barvaKroku;
 
 signals:
   // A contribution's box was clicked.
@@ -45,6 +52,8 @@ private:
 
   tRozvrh rozvrh;
   int vybrany = -1;
+  std::optional<std::unordered_set<const t2Uzel*>> dosazene;
+  const t2Uzel* aktualni = nullptr;
   int sirkaSloupce = 60;
   int vyskaHladiny = 60;
   std::vector<int> sirky; // of each box

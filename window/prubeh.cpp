@@ -1,6 +1,7 @@
 #include "prubeh.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QWindow>
 
@@ -22,7 +23,14 @@ public:
   explicit tZadrzVstup(QProgressDialog* dialog_) : dialog(dialog_) {}
 
   bool eventFilter(QObject* cil, QEvent* udalost) override {
-    if (JeVstup(udalost->type())) return !PatriDialogu(cil);
+    if (JeVstup(udalost->type())) {
+      if (PatriDialogu(cil)) return false;
+      // Without a window manager the keyboard may stay with the window behind, whatever the
+      // dialog asked for: its keys go to the dialog, so that Escape cancels there too.
+      if (udalost->type() == QEvent::KeyPress || udalost->type() == QEvent::KeyRelease)
+        Predej(*static_cast<QKeyEvent*>(udalost));
+      return true;
+    }
     if (udalost->type() == QEvent::WindowActivate && !PatriDialogu(cil) && dialog->isVisible()) {
       dialog->raise();
       dialog->activateWindow();
@@ -58,6 +66,12 @@ private:
     default:
       return false;
     }
+  }
+  void Predej(const QKeyEvent& klavesa) const {
+    QWidget* cil = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog;
+    QKeyEvent kopie(klavesa.type(), klavesa.key(), klavesa.modifiers(), klavesa.text(),
+                    klavesa.isAutoRepeat(), static_cast<ushort>(klavesa.count()));
+    QCoreApplication::sendEvent(cil, &kopie);
   }
   bool PatriDialogu(QObject* cil) const {
     if (auto* prvek = qobject_cast<QWidget*>(cil)) return prvek->window() == dialog;
@@ -280,6 +294,10 @@ void TDialogPrubehu::UkazDialog() {
   zadrzVstup = std::make_unique<tZadrzVstup>(novy);
   QCoreApplication::instance()->installEventFilter(zadrzVstup.get());
   dialog->show();
+  // The keyboard is the dialog's from now on: Escape cancels at once.
+  dialog->raise();
+  dialog->activateWindow();
+  dialog->setFocus(Qt::ActiveWindowFocusReason);
   // The user can now point at "Zrušit": the arrow with the busy sign.
   QApplication::changeOverrideCursor(Qt::BusyCursor);
 }

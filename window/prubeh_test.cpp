@@ -285,6 +285,8 @@ private slots:
     QTest::newRow("Zrušit") << 0;
     QTest::newRow("Escape") << 1;
     QTest::newRow("the dialog's close") << 2;
+    // Without a window manager the keyboard may stay with the window behind the dialog.
+    QTest::newRow("Escape in the window behind") << 3;
   }
   void ZpusobyZruseni() {
     QFETCH(int, zpusob);
@@ -292,11 +294,16 @@ private slots:
     const tStav pred = Stav();
     okno->NastavPrubeh(dlouhe);
     {
-      tPozorovatel pozorovatel([zpusob](int n, QProgressDialog* dialog) {
+      tPozorovatel pozorovatel([this, zpusob](int n, QProgressDialog* dialog) {
         if (dialog == nullptr || n != 2) return;
         if (zpusob == 0) ZrusPri(2)(n, dialog);
         if (zpusob == 1) QTest::keyClick(dialog, Qt::Key_Escape);
         if (zpusob == 2) dialog->close();
+        if (zpusob == 3) {
+          // As without a window manager: the window behind keeps the keyboard.
+          QApplication::setActiveWindow(Prvek("Memo1")->window());
+          QTest::keyClick(Prvek("Memo1"), Qt::Key_Escape);
+        }
       });
       Spust(pridejNahodne);
       QCOMPARE(pozorovatel.sDialogem, 2);

@@ -1,20 +1,29 @@
 #include "pruvodce.h"
 
+#include "grafBodu.h"
+#include "kresbaStavby.h"
 #include "kresbaStromu.h"
+#include "krokovani.h"
 #include "mapaHledani.h"
 #include "ochrana.h"
 #include "uObdelniky.h"
 #include "uPrikazy.h"
 #include "zobrazeni.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
@@ -64,8 +73,38 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   vlevo->addWidget(new QLabel(QStringLiteral("Příspěvky (v pořadí nalezení):"), this));
   vlevo->addWidget(seznam, 1);
   vlevo->addWidget(popisVyberu);
+  graf = new TGrafBodu(this);
+  popisGrafu = new QLabel(this);
+  popisGrafu->setText(QStringLiteral("Táhněte myší obdélník: hledá se v něm. Kolečko přibližuje, "
+                                     "pravé tlačítko posouvá, dvojklik ukáže vše."));
+  auto* stranaGrafu = new QWidget(this);
+  auto* sloupecGrafu = new QVBoxLayout(stranaGrafu);
+  sloupecGrafu->setContentsMargins(0, 0, 0, 0);
+  sloupecGrafu->addWidget(graf, 1);
+  sloupecGrafu->addWidget(popisGrafu);
+  stavba = new TKresbaStavby;
+  auto* posuvnikStavby = new QScrollArea(this);
+  posuvnikStavby->setWidget(stavba);
+  posuvnikStavby->setBackgroundRole(QPalette::Base);
+  krokovaniStavby = new TKrokovani(this);
+  auto* stranaStavby = new QWidget(this);
+  auto* sloupecStavby = new QVBoxLayout(stranaStavby);
+  sloupecStavby->setContentsMargins(0, 0, 0, 0);
+  sloupecStavby->addWidget(krokovaniStavby);
+  sloupecStavby->addWidget(posuvnikStavby, 1);
+  karty = new QTabWidget(this);
+  karty->addTab(posuvnik, QStringLiteral("&Strom"));
+  karty->addTab(stranaGrafu, QStringLiteral("&Body"));
+  karty->addTab(stranaStavby, QStringLiteral("S&tavba"));
+  krokovani = new TKrokovani(this);
+  tlacitkoUlozit = new QPushButton(QStringLiteral("&Uložit obrázek…"), this);
+  auto* horni = new QHBoxLayout;
+  horni->addWidget(krokovani, 1);
+  horni->addWidget(tlacitkoUlozit);
+
   auto* vpravo = new QVBoxLayout;
-  vpravo->addWidget(posuvnik, 1);
+  vpravo->addLayout(horni);
+  vpravo->addWidget(karty, 1);
   vpravo->addWidget(legenda);
   auto* vse = new QHBoxLayout(this);
   vse->addLayout(vlevo, 0);
@@ -73,11 +112,24 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   popisStromu->setFixedWidth(280);
   seznam->setFixedWidth(280);
   for (QLabel* l : {popisStari, popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
-  resize(1000, 680);
+  resize(1180, 760);
 
   connect(seznam, &QListWidget::currentRowChanged, this, &TPruvodceHledani::PrispevekVybran);
   connect(kresba, &TKresbaStromu::PrispevekKliknut, seznam,
           [this](int prispevek) { seznam->setCurrentRow(prispevek); });
+  connect(krokovani, &TKrokovani::KrokZmenen, this,
+          [this](int poloha) { Chran([&] { UkazKrok(poloha); }); });
+  connect(krokovaniStavby, &TKrokovani::KrokZmenen, this,
+          [this](int poloha) { Chran([&] { UkazKrokStavby(poloha); }); });
+  connect(graf, &TGrafBodu::ObdelnikTazen, this, &TPruvodceHledani::HledatObdelnik);
+  connect(graf, &TGrafBodu::PolohaMysi, popisGrafu, [this](std::int32_t x, std::int32_t y) {
+    popisGrafu->setText(QStringLiteral("x %1, y %2 — táhněte myší obdélník: hledá se v něm; "
+                                       "kolečko přibližuje, pravé tlačítko posouvá, dvojklik "
+                                       "ukáže vše.")
+                            .arg(x)
+                            .arg(y));
+  });
+  connect(tlacitkoUlozit, &QPushButton::clicked, this, &TPruvodceHledani::UlozitObrazek);
   Obnov();
   PoPrikazu();
 }
@@ -91,16 +143,26 @@ void TPruvodceHledani::Chran(const std::function<void()>& telo) noexcept {
     overeni.reset();
     seznam->clear();
     popisOvereni->setText(QString());
+    kroky.clear();
+    krokovani->Nastav(0);
+    graf->NastavDotaz(std::nullopt, nullptr);
+    kresba->NastavKrok(std::nullopt, nullptr);
   } catch (...) {
   }
 }
 
 void TPruvodceHledani::PoStavbe() {
-  // The record points into the old tree: it goes now, shown or not.
+  // The record points into the old tree: it goes now, shown or not; so do the steps, the plot's
+  // points and the build's view, which point into it too.
   dotaz.reset();
   zaznam = tZaznamHledani{};
   nalezene.clear();
   overeni.reset();
+  kroky.clear();
+  krokovani->Nastav(0);
+  graf->NastavStrom(nullptr);
+  stavba->Nastav(nullptr);
+  krokovaniStavby->Nastav(0);
   stromZmeren = false;
   aktualni = false;
   if (isVisible()) Chran([this] { Obnov(); });
@@ -146,6 +208,9 @@ void TPruvodceHledani::ObnovStrom() {
                  QLocale(QLocale::Czech)
                      .toString(static_cast<double>(udaje.bajtu) / (1024.0 * 1024.0), 'f', 1)));
   }
+  graf->NastavStrom(strom);
+  stavba->Nastav(strom);
+  krokovaniStavby->Nastav(stavba->PocetKroku());
   stromZmeren = true;
 }
 
@@ -157,8 +222,17 @@ void TPruvodceHledani::ObnovDotaz() {
   zaznam = tZaznamHledani{};
   nalezene.clear();
   overeni.reset();
+  kroky.clear();
   if (strom != nullptr && dotaz) {
     ZaznamenejHledani(*strom, *dotaz, zaznam, nalezene);
+    // The steps from the same record: the observer's calls, in their order.
+    tZapisKroku zapis;
+    zapis.sestup = zaznam.sestup;
+    zapis.leva = zaznam.levaCesta;
+    zapis.prava = zaznam.pravaCesta;
+    for (const tPrispevekHledani& p : zaznam.prispevky)
+      zapis.prispevky.push_back({p.uzel, p.odX, p.doX, p.pocet});
+    kroky = SestavKroky(strom->DejKoren(), zapis, *dotaz);
     if (const t2Uzel* koren = strom->DejKoren())
       overeni = overovac.Over(koren->strom->DejSeznam(), *dotaz, nalezene);
     else
@@ -167,6 +241,10 @@ void TPruvodceHledani::ObnovDotaz() {
   kresba->Nastav(strom != nullptr ? Rozvrhni(*strom, dotaz ? &zaznam : nullptr, udaje.ruznychX)
                                   : tRozvrh{});
   mapa->NastavDotaz(dotaz ? &zaznam : nullptr, dotaz, nalezene);
+  graf->NastavDotaz(dotaz, dotaz ? &nalezene : nullptr);
+  krokyNove = true;
+  krokovani->Nastav(static_cast<int>(kroky.size()));
+  krokyNove = false;
   // The split node (or the root) in view, near the top, so that the descent above it and both
   // walks below it show.
   const tRozvrh& rozvrh = kresba->Rozvrh();
@@ -266,4 +344,108 @@ void TPruvodceHledani::PrispevekVybran(int radek) {
       text += QStringLiteral(", vybráno jen prvních %1 úseků").arg(Cislo(nejviceUseku));
     popisVyberu->setText(text + QLatin1Char('.'));
   });
+}
+
+namespace {
+QString PopisKroku(const tKrok& k) {
+  const QString uzel = k.cesta.empty()
+                           ? QStringLiteral("kořen")
+                           : QStringLiteral("uzel %1").arg(QString::fromStdString(k.cesta));
+  const QString klic = k.uzel->JeList() ? QStringLiteral("list x = %1").arg(k.uzel->klic)
+                                        : QStringLiteral("klíč %1").arg(k.uzel->klic);
+  switch (k.druh) {
+  case tDruhKroku::cesta:
+    return QStringLiteral("sestup: %1, %2, %3").arg(uzel, klic, RozsahX(k.odX, k.doX));
+  case tDruhKroku::rozdeleni:
+    return QStringLiteral("rozdělení: %1, %2, %3").arg(uzel, klic, RozsahX(k.odX, k.doX));
+  case tDruhKroku::vlevo:
+    return QStringLiteral("cesta k x1: %1, %2").arg(uzel, klic);
+  case tDruhKroku::vpravo:
+    return QStringLiteral("cesta k x2: %1, %2").arg(uzel, klic);
+  case tDruhKroku::podstrom:
+  case tDruhKroku::list:
+    return QStringLiteral("%1 %2, %3: sestup v y %4 uzlů, úsek seznamu %5 bodů připojen; "
+                          "nalezeno %6")
+        .arg(k.druh == tDruhKroku::list ? QStringLiteral("krajní list")
+                                        : QStringLiteral("podstrom"),
+             uzel, RozsahX(k.odX, k.doX))
+        .arg(k.hloubkaY)
+        .arg(Cislo(k.pocet), Cislo(k.nalezeno));
+  }
+  return {};
+}
+} // namespace
+
+void TPruvodceHledani::UkazKrok(int poloha) {
+  const auto n =
+      static_cast<std::size_t>(std::clamp<int>(poloha, 0, static_cast<int>(kroky.size())));
+  const bool vse = n == kroky.size();
+  if (vse && krokyNove) {
+    // A new query: the whole trace at once, as before any stepping.
+    kresba->NastavKrok(std::nullopt, nullptr);
+    krokovani->NastavPopis(QString());
+    return;
+  }
+  std::vector<const t2Uzel*> dosazene;
+  std::vector<std::pair<std::int32_t, std::int32_t>> pasy;
+  std::int64_t nalezeno = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    dosazene.push_back(kroky[i].uzel);
+    if (kroky[i].JePrispevek()) {
+      pasy.push_back({kroky[i].odX, kroky[i].doX});
+      nalezeno = kroky[i].nalezeno;
+    }
+  }
+  const tKrok* aktualni = n > 0 ? &kroky[n - 1] : nullptr;
+  kresba->NastavKrok(std::move(dosazene), aktualni != nullptr ? aktualni->uzel : nullptr);
+  graf->NastavKrok(nalezeno, std::move(pasy),
+                   aktualni != nullptr ? std::optional(std::pair(aktualni->odX, aktualni->doX))
+                                       : std::nullopt);
+  krokovani->NastavPopis(
+      (aktualni != nullptr ? PopisKroku(*aktualni) + QStringLiteral(" — ") : QString()) +
+      QStringLiteral("nalezeno %1 z %2").arg(Cislo(nalezeno), Cislo(zaznam.Celkem())));
+  // Memo2's selection grows with the contributions so far, where it shows this query's answer.
+  const std::vector<tBod>* zobrazene = stav.Nalezene();
+  if (zobrazene == nullptr || static_cast<std::int64_t>(zobrazene->size()) != zaznam.Celkem())
+    return;
+  // As for one contribution: beyond some thousands of runs the list view grows slow to paint.
+  constexpr std::size_t nejviceUseku = 5000;
+  emit VyberNalezene(RadkyKroku(kroky, n, poradiDotazu, *zobrazene, nejviceUseku));
+}
+
+void TPruvodceHledani::UkazKrokStavby(int poloha) {
+  stavba->NastavPolohu(poloha);
+  krokovaniStavby->NastavPopis(stavba->Popis(poloha));
+}
+
+bool TPruvodceHledani::UlozObrazekKarty(const QString& cesta) {
+  bool ulozeno = false;
+  Chran([&] {
+    // The tabs: the tree's drawing, the plot, the build.
+    switch (karty->currentIndex()) {
+    case 1:
+      UlozObrazek(cesta, graf->size(), [&](QPainter& p) { graf->Kresli(p); });
+      break;
+    case 2:
+      UlozObrazek(cesta, stavba->size(), [&](QPainter& p) { stavba->render(&p); });
+      break;
+    default:
+      UlozObrazek(cesta, kresba->size(), [&](QPainter& p) { kresba->render(&p); });
+    }
+    ulozeno = true;
+  });
+  return ulozeno;
+}
+
+void TPruvodceHledani::UlozitObrazek() {
+  QString filtr;
+  QString cesta = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Uložit obrázek"), QString(),
+      QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg)"), &filtr);
+  if (cesta.isEmpty()) return;
+  // A name without its ending gets the chosen kind's.
+  const QString pripona = QFileInfo(cesta).suffix().toLower();
+  if (pripona != QLatin1String("png") && pripona != QLatin1String("svg"))
+    cesta += filtr.contains(QLatin1String("svg")) ? QStringLiteral(".svg") : QStringLiteral(".png");
+  UlozObrazekKarty(cesta);
 }

@@ -4,9 +4,17 @@
 // changes it; hidden, it only remembers the last query. Its record points into the state's tree
 // and goes whenever a build replaces it. While the entered points have changed since the build,
 // a line above the figures says so.
+//
+// Beside the tree's drawing, in tabs: the plot of the points at their own scale (grafBodu.h),
+// where a dragged rectangle is a query the main window runs as if typed, and the build level by
+// level (kresbaStavby.h). Above them the query's steps (uKroky.h), from the observer's record:
+// "Krok", "Zpět", "Přehrát", "Vše" mark the current step in the drawing and the plot, and the
+// found count, the red points and Memo2's selection grow with them. "Uložit obrázek…" saves the
+// tab shown, the plot or a drawing, as PNG or SVG.
 #pragma once
 
 #include "pruvodceZaznam.h"
+#include "uKroky.h"
 
 #include <QWidget>
 
@@ -16,7 +24,12 @@
 
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QScrollArea;
+class QTabWidget;
+class TGrafBodu;
+class TKresbaStavby;
+class TKrokovani;
 class TKresbaStromu;
 class TMapaHledani;
 class tPrikazy;
@@ -48,6 +61,16 @@ public:
   TKresbaStromu& Kresba() const { return *kresba; }
   QLabel& PopisekOvereni() const { return *popisOvereni; }
   QLabel& PopisekStari() const { return *popisStari; }
+  const std::vector<tKrok>& Kroky() const { return kroky; }
+  TGrafBodu& Graf() const { return *graf; }
+  TKrokovani& Krokovani() const { return *krokovani; }
+  TKresbaStavby& Stavba() const { return *stavba; }
+  TKrokovani& KrokovaniStavby() const { return *krokovaniStavby; }
+  QTabWidget& Karty() const { return *karty; }
+  QPushButton& TlacitkoUlozit() const { return *tlacitkoUlozit; }
+  // "Uložit obrázek…" without its dialog: the tab shown saved as `cesta` (PNG or SVG by its
+  // ending). True when saved; a failure has been shown in a message box.
+  bool UlozObrazekKarty(const QString& cesta);
 
 protected:
   void showEvent(QShowEvent* udalost) override;
@@ -55,6 +78,8 @@ protected:
 signals:
   // The rows [od, do) of every run of the found list are to be selected (and nothing else).
   void VyberNalezene(const std::vector<std::pair<std::int64_t, std::int64_t>>& useky);
+  // A rectangle was dragged on the plot: to be queried as if typed into the main window.
+  void HledatObdelnik(tObdelnik obdelnik);
 
 private:
   void PrispevekVybran(int radek);
@@ -62,6 +87,10 @@ private:
   void Chran(const std::function<void()>& telo) noexcept;
   void ObnovStrom();
   void ObnovDotaz();
+  // The query's steps up to `poloha` shown in the drawing, the plot, the count and Memo2.
+  void UkazKrok(int poloha);
+  void UkazKrokStavby(int poloha);
+  void UlozitObrazek();
 
   const tPrikazy& stav;
   bool aktualni = false;    // what is shown matches the form's tree and the last query
@@ -83,4 +112,13 @@ private:
   TMapaHledani* mapa;
   TKresbaStromu* kresba;
   QScrollArea* posuvnik;
+  std::vector<tKrok> kroky; // of the query recorded in `zaznam`
+  bool krokyNove = false;   // the steps were just set: their end shown, nothing selected
+  TGrafBodu* graf;
+  QLabel* popisGrafu;
+  TKrokovani* krokovani;
+  TKresbaStavby* stavba;
+  TKrokovani* krokovaniStavby;
+  QTabWidget* karty;
+  QPushButton* tlacitkoUlozit;
 };

@@ -81,12 +81,19 @@ void TForm1::NastavPrubeh(const tNastaveniPrubehu& nove) {
   for (TMemo* memo : {ui->Memo1, ui->Memo2}) memo->NastavPrubeh(nove);
 }
 
-void TForm1::closeEvent(QCloseEvent* udalost) {
+bool TForm1::MuzeZavrit() {
   if (TDialogPrubehu* bezici = TDialogPrubehu::Bezici()) {
     // Not under the command's feet: it stops at its next report, leaving everything as it was,
     // and the guard closes the window once it has unwound.
     bezici->Zrus();
     zavritPoPrikazu = true;
+    return false;
+  }
+  return true;
+}
+
+void TForm1::closeEvent(QCloseEvent* udalost) {
+  if (!MuzeZavrit()) {
     udalost->ignore();
     return;
   }
@@ -101,7 +108,7 @@ bool TForm1::Chran(const std::function<void()>& telo) noexcept {
   emit PoPrikazu();
   if (zavritPoPrikazu) {
     zavritPoPrikazu = false;
-    close();
+    window()->close(); // the form's own, or the main window around it
   }
   return hotovo;
 }
@@ -177,6 +184,14 @@ void TForm1::Button8Click() {
     Ukaz(nalezene, std::move(odpoved.nalezene), prubeh);
     emit Hledano();
   });
+}
+
+void TForm1::HledejObdelnik(tObdelnik r) {
+  ui->MinX->setValue(r.x1);
+  ui->MaxX->setValue(r.x2);
+  ui->MinY->setValue(r.y1);
+  ui->MaxY->setValue(r.y2);
+  if (ui->Button8->isEnabled()) Button8Click();
 }
 
 bool TForm1::Proved(const std::function<void()>& prikaz) {

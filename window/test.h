@@ -40,6 +40,10 @@ public:
   // dialog and cancel at any report without huge inputs.
   void NastavPrubeh(const tNastaveniPrubehu& nove);
 
+  // Whether the window may close now: not while a command runs; that command is cancelled, and
+  // the window (the form's, or the main window around it) closes once it has unwound.
+  bool MuzeZavrit();
+
   // The handlers, named after their control and event.
   void FormCreate();
   void FormDestroy();
@@ -48,6 +52,9 @@ public:
   void Button4Click(); // "Přidej náhodné": replaces the entered points by Edit1's count of random
   void Button7Click(); // "Vytvoř strom": builds a new tree over the entered points
   void Button8Click(); // "Hledej": checks the rectangle, queries the tree, shows what it found
+  // `r`'s bounds put into MinX, MaxX, MinY, MaxY as if typed, and "Hledej" (a rectangle dragged
+  // on the second window's plot).
+  void HledejObdelnik(tObdelnik r);
 
   // The two displays of a list: its memo, its count label, its colour, and whether the picture
   // is cleared first.

@@ -1,0 +1,45 @@
+#include "dialogSouboru.h"
+
+#include "zobrazeni.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
+
+QString VelikostSouboru(qint64 bajtu) {
+  if (bajtu < 0 || bajtu >= 1024)
+    return QLocale(QLocale::Czech).formattedDataSize(bajtu, 1, QLocale::DataSizeIecFormat);
+  return QStringLiteral("%1 %2").arg(Cislo(bajtu), Tvar(bajtu, "bajt", "bajty", "bajtů"));
+}
+
+QVariant TCeskeSoubory::data(const QModelIndex& index, int role) const {
+  const auto* soubory = qobject_cast<const QFileSystemModel*>(sourceModel());
+  if (role != Qt::DisplayRole || soubory == nullptr || !index.isValid() || index.column() == 0)
+    return QIdentityProxyModel::data(index, role);
+  const QFileInfo info = soubory->fileInfo(mapToSource(index));
+  switch (index.column()) {
+  case 1:
+    return info.isDir() ? QString() : VelikostSouboru(info.size());
+  case 2:
+    if (info.isDir()) return QStringLiteral("Složka");
+    if (info.suffix().isEmpty()) return QStringLiteral("Soubor");
+    return QStringLiteral("Soubor %1").arg(info.suffix().toUpper());
+  case 3:
+    return QLocale(QLocale::Czech).toString(info.lastModified(), QLocale::ShortFormat);
+  default:
+    return QIdentityProxyModel::data(index, role);
+  }
+}
+
+void NastavDialogSouboru(QFileDialog& dialog, QFileDialog::AcceptMode rezim) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setLocale(QLocale(QLocale::Czech));
+  dialog.setProxyModel(new TCeskeSoubory(&dialog));
+  dialog.setAcceptMode(rezim);
+  if (rezim == QFileDialog::AcceptSave) {
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+}

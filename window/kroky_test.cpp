@@ -1,0 +1,282 @@
+// The second window watching the tree work: a rectangle dragged on its plot is the main window's
+// query as if typed (the found points those drawn inside it), the query's steps replayed one by
+// one against the observer's own record (the current node marked, the red points, the count and
+// Memo2's selection growing with the contributions), the build's steps level by level, and
+// "Uložit obrázek…" saving each tab. Random cases use fixed seeds and say them.
+#include "grafBodu.h"
+#include "hlavniOkno.h"
+#include "kresbaStavby.h"
+#include "kresbaStromu.h"
+#include "krokovani.h"
+#include "oknoTesty.h"
+#include "pruvodce.h"
+#include "test.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+std::vector<tBod> Body(std::uint32_t seme, int pocet, std::int32_t od, std::int32_t po) {
+  std::mt19937 g(seme);
+  std::uniform_int_distribution<std::int32_t> d(od, po);
+  std::vector<tBod> body;
+  for (int i = 0; i < pocet; ++i) body.push_back({d(g), d(g)});
+  return body;
+}
+} // namespace
+
+class TestKroku : public QObject, public testy::tOvladac {
+  Q_OBJECT
+
+private:
+  THlavniOkno* okno = nullptr;
+
+  TForm1& Form() { return okno->Formular(); }
+  TPruvodceHledani& Pruvodce() { return okno->Pruvodce(); }
+  void Postav(const std::vector<tBod>& body) {
+    QVERIFY(Form().NahradBody(body));
+    Klikni("Button7");
+  }
+  void Otevri() {
+    okno->akcePruvodce->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&Pruvodce()));
+  }
+  std::vector<int> VybraneRadky() {
+    std::vector<int> radky;
+    for (const QModelIndex& i : Prvek<QListView>("Memo2")->selectionModel()->selectedIndexes())
+      radky.push_back(i.row());
+    std::sort(radky.begin(), radky.end());
+    return radky;
+  }
+
+private slots:
+  void init() { QVERIFY(Vytvor(okno)); }
+  void cleanup() { Zrus(okno); }
+
+  void Tazeni_data() {
+    QTest::addColumn<uint>("seme");
+    QTest::addColumn<int>("od");
+    QTest::addColumn<int>("po");
+    QTest::newRow("0 až 99") << 1u << 0 << 99;
+    QTest::newRow("±1e6") << 2u << -1000000 << 1000000;
+    QTest::newRow("celý 32bitový rozsah") << 3u << std::numeric_limits<std::int32_t>::min()
+                                          << std::numeric_limits<std::int32_t>::max();
+  }
+  // A drag on the plot fills MinX … MaxY and runs "Hledej": Memo2 then holds exactly the points
+  // drawn inside the dragged pixels.
+  void Tazeni() {
+    QFETCH(uint, seme);
+    QFETCH(int, od);
+    QFETCH(int, po);
+    Otevri();
+    const std::vector<tBod> body = Body(seme, 2000, od, po);
+    Postav(body);
+    Pruvodce().Karty().setCurrentIndex(1);
+    TGrafBodu& graf = Pruvodce().Graf();
+    QVERIFY(QTest::qWaitForWindowExposed(&graf));
+    std::mt19937 g(seme);
+    std::uniform_int_distribution<int> sx(0, graf.width() - 1), sy(0, graf.height() - 1);
+    for (int i = 0; i < 5; ++i) {
+      const QPoint a(sx(g), sy(g));
+      const QPoint b(std::clamp(a.x() + 40 + sx(g) / 3, 0, graf.width() - 1),
+                     std::clamp(a.y() + 30 + sy(g) / 3, 0, graf.height() - 1));
+      QTest::mousePress(&graf, Qt::LeftButton, {}, a);
+      QTest::mouseMove(&graf, b);
+      QTest::mouseRelease(&graf, Qt::LeftButton, {}, b);
+      const tObdelnik r = graf.ObdelnikTazeni(a, b);
+      QCOMPARE(Prvek<TCeloCislo>("MinX")->Hodnota(), r.x1);
+      QCOMPARE(Prvek<TCeloCislo>("MaxX")->Hodnota(), r.x2);
+      QCOMPARE(Prvek<TCeloCislo>("MinY")->Hodnota(), r.y1);
+      QCOMPARE(Prvek<TCeloCislo>("MaxY")->Hodnota(), r.y2);
+      const tPohled& p = graf.Pohled();
+      const tMeritko mx(p.x0, p.dx, graf.width()), my(p.y0, p.dy, graf.height());
+      std::vector<tBod> cekane;
+      for (const tBod bod : body) {
+        const std::int64_t x = mx.Pixel(bod.x), y = my.Pixel(bod.y);
+        if (std::min(a.x(), b.x()) <= x && x <= std::max(a.x(), b.x()) &&
+            std::min(a.y(), b.y()) <= y && y <= std::max(a.y(), b.y()))
+          cekane.push_back(bod);
+      }
+      std::vector<tBod> nalezene = *Form().NalezeneBody();
+      auto podleXY = [](tBod u, tBod v) { return Porovnej(u, v, podleX) < 0; };
+      std::sort(cekane.begin(), cekane.end(), podleXY);
+      std::sort(nalezene.begin(), nalezene.end(), podleXY);
+      QCOMPARE(nalezene, cekane);
+      // The plot shows the query's rectangle and its red points.
+      QCOMPARE(graf.Obsah().dotaz, std::optional(r));
+      QCOMPARE(graf.Obsah().nalezene->size(), cekane.size());
+    }
+  }
+
+  void Kroky_data() {
+    QTest::addColumn<int>("poradi");
+    QTest::newRow("x") << 0;
+    QTest::newRow("y") << 1;
+    QTest::newRow("neřadit") << 2;
+  }
+  // Step by step from the start: each step is the observer's record in its order, its node is
+  // marked in the drawing, and the red points, the count and Memo2's selection are those of the
+  // contributions done so far.
+  void Kroky() {
+    QFETCH(int, poradi);
+    Otevri();
+    Zvol(poradi);
+    Postav(Body(9, 600, 0, 200));
+    Hledej(20, 170, 30, 150);
+    const std::vector<tKrok>& kroky = Pruvodce().Kroky();
+    const tZaznamHledani& z = Pruvodce().Zaznam();
+    // The observer's calls, in their order: the descent, both walks, the contributions.
+    std::vector<const t2Uzel*> pozorovano(z.sestup.begin(), z.sestup.end());
+    pozorovano.insert(pozorovano.end(), z.levaCesta.begin(), z.levaCesta.end());
+    pozorovano.insert(pozorovano.end(), z.pravaCesta.begin(), z.pravaCesta.end());
+    for (const tPrispevekHledani& p : z.prispevky) pozorovano.push_back(p.uzel);
+    QCOMPARE(kroky.size(), pozorovano.size());
+    TKrokovani& k = Pruvodce().Krokovani();
+    QCOMPARE(k.Pocet(), static_cast<int>(kroky.size()));
+    QCOMPARE(k.Poloha(), k.Pocet()); // a new query shows its whole trace
+    QVERIFY(VybraneRadky().empty());
+    const std::vector<tBod>& memo = *Form().NalezeneBody();
+    std::size_t prispevku = 0;
+    std::int64_t nalezeno = 0;
+    for (int i = 1; i <= k.Pocet(); ++i) {
+      QTest::mouseClick(k.tlacitkoKrok, Qt::LeftButton);
+      QCOMPARE(k.Poloha(), i);
+      const tKrok& krok = kroky[static_cast<std::size_t>(i - 1)];
+      QCOMPARE(krok.uzel, pozorovano[static_cast<std::size_t>(i - 1)]);
+      QCOMPARE(Pruvodce().Kresba().AktualniKrok(), krok.uzel);
+      if (krok.JePrispevek()) {
+        const tPrispevekHledani& p = z.prispevky[prispevku++];
+        QCOMPARE(krok.pocet, p.pocet);
+        nalezeno += p.pocet;
+      }
+      QCOMPARE(krok.nalezeno, nalezeno);
+      QCOMPARE(Pruvodce().Graf().Obsah().nalezenych, nalezeno);
+      QCOMPARE(Pruvodce().Graf().Obsah().pasy.size(), prispevku);
+      // Memo2: the rows of the points of the contributions so far.
+      std::vector<int> cekane;
+      for (int r = 0; r < static_cast<int>(memo.size()); ++r)
+        for (std::size_t j = 0; j < prispevku; ++j)
+          if (z.prispevky[j].odX <= memo[static_cast<std::size_t>(r)].x &&
+              memo[static_cast<std::size_t>(r)].x <= z.prispevky[j].doX)
+            cekane.push_back(r);
+      if (prispevku > 0) QCOMPARE(VybraneRadky(), cekane);
+      if (poradi == 2 && prispevku > 0) QCOMPARE(cekane.size(), static_cast<std::size_t>(nalezeno));
+    }
+    QCOMPARE(nalezeno, z.Celkem());
+    // Back a step, and all at once.
+    QTest::mouseClick(k.tlacitkoZpet, Qt::LeftButton);
+    QCOMPARE(k.Poloha(), k.Pocet() - 1);
+    QCOMPARE(Pruvodce().Graf().Obsah().nalezenych,
+             k.Poloha() > 0 ? kroky[static_cast<std::size_t>(k.Poloha() - 1)].nalezeno : 0);
+    QTest::mouseClick(k.tlacitkoVse, Qt::LeftButton);
+    QCOMPARE(k.Poloha(), k.Pocet());
+    // Playing steps through to the end on the event loop.
+    k.rychlost->setValue(50);
+    QTest::mouseClick(k.tlacitkoPrehrat, Qt::LeftButton);
+    QVERIFY(k.Hraje());
+    QCOMPARE(k.Poloha(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!k.Hraje(), 20000);
+    QCOMPARE(k.Poloha(), k.Pocet());
+  }
+
+  // The build over every size to beyond the drawn limit: its steps end with the root, each
+  // described; a larger tree is summed up a level a step.
+  void Stavba_data() {
+    QTest::addColumn<int>("ruznychX");
+    for (int n : {1, 2, 3, 5, 8, 17, 64, 65, 500})
+      QTest::newRow(qPrintable(QString::number(n))) << n;
+  }
+  void Stavba() {
+    QFETCH(int, ruznychX);
+    Otevri();
+    std::vector<tBod> body;
+    for (int x = 0; x < ruznychX; ++x) body.push_back({x, x % 7});
+    Postav(body);
+    TKresbaStavby& s = Pruvodce().Stavba();
+    TKrokovani& k = Pruvodce().KrokovaniStavby();
+    const tTvarStromu tvar = t2Strom::Tvar(ruznychX);
+    if (ruznychX <= nejviceListuStavby) {
+      std::int64_t uzlu = 0;
+      for (int j = 0; j <= tvar.Urovni(); ++j) uzlu += tvar.Uzlu(j);
+      QCOMPARE(s.PocetKroku(), static_cast<int>(uzlu));
+      QCOMPARE(s.Kroky().back().uzel, Form().DejStrom()->DejKoren());
+    } else {
+      QCOMPARE(s.PocetKroku(), tvar.Urovni() + 1);
+    }
+    QCOMPARE(k.Pocet(), s.PocetKroku());
+    for (int i = 1; i <= s.PocetKroku(); ++i) QVERIFY(!s.Popis(i).isEmpty());
+    QTest::mouseClick(k.tlacitkoKrok, Qt::LeftButton);
+    QCOMPARE(k.Poloha(), 1);
+    QVERIFY(s.Popis(1).contains(ruznychX <= nejviceListuStavby ? QStringLiteral("list x = 0")
+                                                               : QStringLiteral("hladina 0")));
+  }
+
+  // "Uložit obrázek…" saves the tab shown: a PNG of its size, an SVG that draws.
+  void Obrazky() {
+    Otevri();
+    Postav(Body(4, 300, -50, 50));
+    Hledej(-20, 20, -30, 10);
+    QTemporaryDir adresar;
+    for (int karta = 0; karta < 3; ++karta) {
+      Pruvodce().Karty().setCurrentIndex(karta);
+      const QWidget* kresba = karta == 0   ? static_cast<QWidget*>(&Pruvodce().Kresba())
+                              : karta == 1 ? static_cast<QWidget*>(&Pruvodce().Graf())
+                                           : static_cast<QWidget*>(&Pruvodce().Stavba());
+      const QString png = adresar.filePath(QStringLiteral("k%1.png").arg(karta));
+      const QString svg = adresar.filePath(QStringLiteral("k%1.svg").arg(karta));
+      QVERIFY(Pruvodce().UlozObrazekKarty(png));
+      QVERIFY(Pruvodce().UlozObrazekKarty(svg));
+      QCOMPARE(QImage(png).size(), kresba->size());
+      QSvgRenderer r(svg);
+      QVERIFY(r.isValid());
+      QCOMPARE(r.viewBox().size(), kresba->size());
+    }
+    // The plot's PNG has the red found points.
+    Pruvodce().Karty().setCurrentIndex(1);
+    const QString png = adresar.filePath(QStringLiteral("graf.png"));
+    QVERIFY(Pruvodce().UlozObrazekKarty(png));
+    const QImage obraz(png);
+    const TGrafBodu& graf = Pruvodce().Graf();
+    const tMeritko mx(graf.Pohled().x0, graf.Pohled().dx, graf.width());
+    const tMeritko my(graf.Pohled().y0, graf.Pohled().dy, graf.height());
+    int cervenych = 0;
+    for (const tBod b : *Form().NalezeneBody())
+      if (obraz.pixel(static_cast<int>(mx.Pixel(b.x)), static_cast<int>(my.Pixel(b.y))) ==
+          barvaNalezenych)
+        ++cervenych;
+    QVERIFY(cervenych > 0);
+    // A name of another kind is told and refused.
+    testy::tChytacZprav chytac;
+    QVERIFY(!Pruvodce().UlozObrazekKarty(adresar.filePath(QStringLiteral("graf.jpg"))));
+    QCOMPARE(chytac.Texty().size(), 1);
+    QVERIFY(chytac.Texty().front().contains(QStringLiteral(".png nebo .svg")));
+  }
+
+  // A new build drops the steps and the plot's points of the old tree, shown or not.
+  void PoStavbe() {
+    Otevri();
+    Postav(Body(5, 100, 0, 99));
+    Hledej(0, 50, 0, 50);
+    QVERIFY(!Pruvodce().Kroky().empty());
+    Pruvodce().hide();
+    Postav(Body(6, 50, 0, 99));
+    QVERIFY(Pruvodce().Kroky().empty());
+    QCOMPARE(Pruvodce().Graf().Obsah().body, nullptr);
+    QCOMPARE(Pruvodce().Krokovani().Pocet(), 0);
+    Otevri();
+    QCOMPARE(Pruvodce().Graf().Obsah().body->DejPocet(), 50);
+  }
+};
+
+QTEST_MAIN(TestKroku)
+#include "kroky_test.moc"
