@@ -158,15 +158,15 @@ std::vector<tBod> tPrikazy::Serad(tHlaseni& hlaseni) {
   OverPamet((tSeznam::OdhadRazeni(pocet) + OdhadZobrazeni(pocet)).Bajty() +
                 (poradi ? tPoradiPrvku::Bajty(pocet) : 0),
             rozpocet());
-  // The sort cannot be stopped half-way; should the display's copy after it be stopped, the
-  // points go back to the order they had.
+  // A stop in the sort comes before it re-links the list; should the display's copy after it be
+  // stopped, the points go back to the order they had.
   std::optional<tPoradiPrvku> puvodni;
   std::vector<tBod> body;
   hlaseni.Vyckej([&] {
     hlaseni.Etapa("Řadím zadané body…");
     if (poradi) {
       puvodni.emplace(*seznamBodu, hlaseni);
-      if (!seznamBodu->JePrazdny()) seznamBodu->Serad(*poradi); // "neřadit": the order stays
+      if (!seznamBodu->JePrazdny()) seznamBodu->Serad(*poradi, hlaseni); // "neřadit": as it is
     }
     hlaseni.Etapa("Zobrazuji zadané body…");
     body = Snimek(*seznamBodu, hlaseni);
