@@ -215,9 +215,7 @@ void tPrikazy::Najdi(tObdelnik r, std::vector<tBod>& kam) const {
 }
 
 tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
-  if (r.JeObraceny())
-    throw std::invalid_argument(
-        "Chybně zadaný interval vyhledávání: dolní mez je větší než horní.");
+  if (r.JeObraceny()) throw std::invalid_argument(ZpravaObraceneho());
   if (!strom2D) throw std::logic_error("Zatím není postaven strom: nejdřív Vytvoř strom.");
   hlaseni.Etapy(4);
   const std::int64_t zadanych = seznamBodu->DejPocet();
@@ -338,6 +336,8 @@ std::string ZpravaChyby() noexcept {
   } catch (const t2MaloPameti& malo) {
     return "Out of memory. Bodů, pro které by paměť na strom stačila: asi " +
            std::to_string(malo.vejdeBodu) + ".";
+  } catch (const tMaloPameti& chyba) {
+    return chyba.what();
   } catch (const std::bad_alloc&) {
     return "Out of memory";
   } catch (const std::exception& chyba) {
