@@ -213,9 +213,7 @@ void tPrikazy::Najdi(tObdelnik r, std::vector<tBod>& kam) const {
 }
 
 tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
-  if (r.JeObraceny())
-    throw std::invalid_argument(
-        "Chybně zadaný interval vyhledávání: dolní mez je větší než horní.");
+  if (r.JeObraceny()) throw std::invalid_argument(ZpravaObraceneho());
   if (!strom2D) throw std::logic_error("Zatím není postaven strom: nejdřív Vytvoř strom.");
   hlaseni.Etapy(4);
   const std::int64_t zadanych = seznamBodu->DejPocet();
@@ -333,6 +331,8 @@ void tPrikazy::Uklid(tHlaseni& hlaseni) {
 std::string ZpravaChyby() noexcept {
   try {
     throw;
+  } catch (const tMaloPameti& chyba) {
+    return chyba.what();
   } catch (const std::bad_alloc&) {
     return "Out of memory";
   } catch (const std::exception& chyba) {

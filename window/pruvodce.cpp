@@ -6,6 +6,7 @@
 #include "krokovani.h"
 #include "mapaHledani.h"
 #include "ochrana.h"
+#include "uObdelniky.h"
 #include "uPrikazy.h"
 #include "zobrazeni.h"
 
@@ -296,10 +297,11 @@ void TPruvodceHledani::ObnovDotaz() {
 }
 
 QString TPruvodceHledani::TextOvereni(const tOvereni& o) {
-  if (o.Shodne())
-    return QStringLiteral("Ověřeno: shodné s prohledáním všech %1 bodů").arg(Cislo(o.vsech));
-  QString text = QStringLiteral("Neshoda s prohledáním všech %1 bodů (nalezeno %2, má být %3)")
-                     .arg(Cislo(o.vsech), Cislo(o.nalezeno), Cislo(o.ocekavano));
+  const std::string vsech = Cislo(o.vsech).toStdString();
+  if (o.Shodne()) return QString::fromStdString(ZpravaShody(o.vsech, vsech));
+  QString text = QStringLiteral("Neshoda %1 (nalezeno %2, má být %3)")
+                     .arg(QString::fromStdString(SProhledanim(o.vsech, vsech)), Cislo(o.nalezeno),
+                          Cislo(o.ocekavano));
   if (o.chybi) text += QStringLiteral("; chybí %1").arg(RadekBodu(*o.chybi));
   if (o.navic) text += QStringLiteral("; navíc %1").arg(RadekBodu(*o.navic));
   return text;
