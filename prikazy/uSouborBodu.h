@@ -9,6 +9,9 @@
 // the reader takes (uSoubor.h) is refused as soon as it has come in, so endless input ends early. Saving writes the new text beside the old
 // file and lets it take the old file's place (a rename) only when all of it is on disk, so a
 // failed or stopped save leaves the old file whole and nothing beside it.
+//
+// Cost: opening holds the file's text and its parsed points at once (OdhadOtevreni); saving holds
+// one piece of text (4 MiB) at a time. Both report between pieces.
 #pragma once
 
 #include "uHlaseni.h"

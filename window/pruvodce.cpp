@@ -307,6 +307,23 @@ QString TPruvodceHledani::TextOvereni(const tOvereni& o) {
   return text;
 }
 
+QString TPruvodceHledani::TextVyberu(const tVyberRadku& radky, std::optional<tPoradi> poradi,
+                                     std::size_t nejviceUseku) {
+  const std::int64_t n = radky.radku;
+  QString text = QStringLiteral("V nalezených %1 %2 %3")
+                     .arg(Tvar(n, "vybrán", "vybrány", "vybráno"), Cislo(n),
+                          Tvar(n, "řádek", "řádky", "řádků"));
+  const auto useku = static_cast<std::int64_t>(radky.useky.size());
+  if (poradi)
+    text += *poradi == podleX ? QStringLiteral(" (řazeno podle x: jeden úsek)")
+                              : QStringLiteral(" (řazeno podle y: %1 %2)")
+                                    .arg(Cislo(useku), Tvar(useku, "úsek", "úseky", "úseků"));
+  if (!radky.vsechnyUseky)
+    text += QStringLiteral(", vybráno jen prvních %1 úseků")
+                .arg(Cislo(static_cast<std::int64_t>(nejviceUseku)));
+  return text + QLatin1Char('.');
+}
+
 void TPruvodceHledani::PrispevekVybran(int radek) {
   Chran([&] {
     kresba->Zvyrazni(radek);
@@ -334,15 +351,7 @@ void TPruvodceHledani::PrispevekVybran(int radek) {
     const tVyberRadku radky = RadkyPrispevku(zaznam, static_cast<std::size_t>(radek), poradiDotazu,
                                              *zobrazene, nejviceUseku);
     emit VyberNalezene(radky.useky);
-    QString text = QStringLiteral("V nalezených vybráno %1 řádků").arg(Cislo(radky.radku));
-    if (poradiDotazu)
-      text += *poradiDotazu == podleX
-                  ? QStringLiteral(" (řazeno podle x: jeden úsek)")
-                  : QStringLiteral(" (řazeno podle y: %1 úseků)")
-                        .arg(Cislo(static_cast<std::int64_t>(radky.useky.size())));
-    if (!radky.vsechnyUseky)
-      text += QStringLiteral(", vybráno jen prvních %1 úseků").arg(Cislo(nejviceUseku));
-    popisVyberu->setText(text + QLatin1Char('.'));
+    popisVyberu->setText(TextVyberu(radky, poradiDotazu, nejviceUseku));
   });
 }
 
