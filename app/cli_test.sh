@@ -107,17 +107,37 @@ case_err "a folder" "„$dir/slozka“ nelze otevřít: je to složka, ne soubor
   --query 0 1 0 1 "$dir/slozka"
 case_err "not permitted" "„$zakazany“ nelze otevřít: přístup odepřen" 2 "" --query 0 1 0 1 "$zakazany"
 case_err "a name too long" "nelze otevřít: jméno je příliš dlouhé" 2 "" --query 0 1 0 1 "$dlouhe"
+case_ "a bound with spaces and a sign" 0 "x,y${nl}1,1${nl}1,1${nl}" --query " +1" "1 " 1 1 "$dir/body.csv"
+case_err "a bound past the range, the range message" "„3000000000“ je mimo rozsah celých čísel od -2147483648 do 2147483647" \
+  2 "" --query 0 3000000000 0 1 "$dir/body.csv"
+case_err "inverted: the window's wording" "Chybně zadaný interval vyhledávání: dolní mez (Min) je větší než horní mez (Max)." \
+  2 "" --query 10 5 0 20 "$dir/body.csv"
+# --order took the file for its value; -- ended the options among the bounds.
+case_err "--order took the file" "--order je x, y nebo none, ne „body.csv“" 2 "" --query 0 10 0 10 --order body.csv
+case_err "-- among the bounds names them" "meze „-1“, „10“, „0“, „10“" 2 "" --query -- -1 10 0 10 body.csv
+case_err "-- after two bounds" "před „--“" 2 "" --query 0 10 -- 0 10 body.csv
+# An option given twice is refused, whichever of its names it is given by.
+case_err "--order twice" "Volba „--order“ je zadána dvakrát." 2 "" --order x --order y --query 0 1 0 1 body.csv
+case_err "--query twice" "Volba „--query“ je zadána dvakrát." 2 "" --query 0 1 0 1 --query 2 3 2 3 body.csv
+case_err "--count twice" "Volba „--count“ je zadána dvakrát." 2 "" --count --query 0 1 0 1 --count body.csv
+case_err "help by two names" "Volba „--help“ je zadána dvakrát." 2 "" -h --help
+case_err "window: --order twice" "Volba „--order“ je zadána dvakrát." 2 "" --order x --order y body.csv
+# Endless input: refused after its first piece as a line far too long, naming the file.
+case_err "endless point file" "„/dev/zero“:${nl}Řádek 1 („" 2 "" --query 0 1 0 1 /dev/zero
+case_err "endless point file, too long" "je příliš dlouhý: řádek smí mít nejvýše 4096 bajtů" 2 "" \
+  --query 0 1 0 1 /dev/zero
+case_err "window: endless point file" "Řádek 1" 2 "" /dev/zero
 case_err "bad line" "Řádek 3 („foo“)" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
 case_err "bad file names the file" "$dir/spatny.csv" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
-case_err "unknown option" "Neznámá volba 'bogus'." 2 "" --query 0 1 0 1 --bogus "$dir/body.csv"
-case_err "a value for --query" "Neočekávaná hodnota po '--query'." 2 "" --query=5 0 1 0 1 "$dir/body.csv"
+case_err "unknown option" "rangetree: Neznámá volba „bogus“." 2 "" --query 0 1 0 1 --bogus "$dir/body.csv"
+case_err "a value for --query" "Neočekávaná hodnota po „--query“." 2 "" --query=5 0 1 0 1 "$dir/body.csv"
 # The window's arguments and file are refused before a display is needed: none is here.
 case_err "window: --order without --query" "--order" 2 "" --order y "$dir/body.csv"
 case_err "window: two files" "jeden soubor" 2 "" "$dir/body.csv" "$dir/body.csv"
 case_err "window: bad file" "Řádek 3" 2 "" "$dir/spatny.csv"
 case_err "window: missing file" "„$dir/chybi.csv“ nelze otevřít: soubor nebo" 2 "" "$dir/chybi.csv"
 case_err "window: missing file, bare name" "„chybi.csv“" 2 "" chybi.csv
-case_err "window: unknown option" "Neznámá volba 'bogus'." 2 "" --bogus
+case_err "window: unknown option" "rangetree: Neznámá volba „bogus“." 2 "" --bogus
 case_err "window: after --, an option is a file" "jeden soubor" 2 "" -- --query 1 2 3 4 body.csv
 case_err "window: after --, a file named -v" "„-v“:${nl}Řádek 3" 2 "" -- -v
 case_err "window: a file name not UTF-8" "Řádek 3" 2 "" "$dir/"$'\xff'"spatny.csv"
@@ -140,6 +160,36 @@ for soubor in "$dir/body.csv" ""; do
     failed=1
   fi
 done
+
+# A display that does not answer, a platform Qt does not have, a Wayland socket with nothing
+# behind it: found before the window's application is made, a Czech message naming the display,
+# exit 2, never Qt's abort (134) nor a core file. NAME|ENVIRONMENT|ARGUMENTS|TEXT
+nic=150
+while [ -e /tmp/.X11-unix/X$nic ]; do nic=$((nic + 1)); done
+mkdir -p "$dir/beh"
+while IFS='|' read -r name prostredi argumenty text; do
+  # shellcheck disable=SC2086 # the words of $prostredi and $argumenty are separate
+  (cd "$dir" && ulimit -c unlimited 2>/dev/null; env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    -u XDG_SESSION_TYPE XDG_RUNTIME_DIR="$dir/beh" $prostredi timeout 60 "$program" $argumenty \
+    body.csv >"$dir/out" 2>"$dir/err")
+  rc=$?
+  if [ $rc = 2 ] && [ ! -s "$dir/out" ] && grep -qF "rangetree: okno nelze otevřít: " "$dir/err" &&
+     grep -qF "$text" "$dir/err" && ! ls "$dir"/core* >/dev/null 2>&1; then
+    echo "ok   window: $name"
+  else
+    echo "FAIL window: $name: exit $rc (expected 2), must contain: $text"
+    echo "  stderr: $(cat "$dir/err")"
+    failed=1
+  fi
+done <<TABLE
+no X server there|DISPLAY=:$nic||X server displeje „:$nic“ neodpovídá
+no X server on the platform chosen|DISPLAY=:$nic QT_QPA_PLATFORM=xcb||„:$nic“
+the platform chosen, no DISPLAY|QT_QPA_PLATFORM=xcb||DISPLAY není nastavena
+a platform Qt does not have|QT_QPA_PLATFORM=bogus||platforma „bogus“ není mezi moduly Qt
+a platform Qt does not have, by -platform|DISPLAY=:$nic|-platform bogus|platforma „bogus“
+nothing behind the Wayland socket|WAYLAND_DISPLAY=wayland-9||displej Waylandu „wayland-9“ neodpovídá
+Wayland and X, neither answers|WAYLAND_DISPLAY=wayland-9 DISPLAY=:$nic||„:$nic“
+TABLE
 
 # The help goes to standard output in Czech, names every option and needs no display.
 if help=$(DISPLAY= QT_QPA_PLATFORM=xcb "$program" --help) && [[ $help == *--query* ]] &&

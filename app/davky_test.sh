@@ -15,16 +15,24 @@ printf 'x1,x2,y1,y2\n0,10,0,20\n\n-5;1;-1;1\r\n100 200 0 1\n' > "$dir/obdelniky.
 printf '0,10,0,20\n5,4,0,1\n' > "$dir/obraceny.csv"
 printf '0,10,0,20\n0,1,2\n' > "$dir/kratky.csv"
 printf 'x,y\n1,2\nfoo\n' > "$dir/spatne_body.csv"
+printf 'x,y\n3,4\n' > "$dir/bod.csv"
+printf '0,1,0,1\n0,5,0,5\n-9,9,-9,9\n3,3,4,4\n' > "$dir/ctyri.csv"
+printf '0,1,0,1\n0,3000000000,0,1\n' > "$dir/mimo.csv"
 : > "$dir/prazdne.csv"
 
-# case NAME STATUS STDERR_MUST_CONTAIN EXPECTED_STDOUT [STDIN_FILE] -- ARGS...
+# case NAME STATUS STDERR_MUST_CONTAIN EXPECTED_STDOUT [STDIN_FILE|zavreny] -- ARGS...
+# (zavreny: standard input closed)
 case_() {
   local name=$1 status=$2 need=$3 expected=$4 vstup=/dev/null
   shift 4
   if [ "$1" != -- ]; then vstup=$1; shift; fi
   shift
   local out rc err
-  out=$(timeout 60 "$program" "$@" <"$vstup" 2>"$dir/err"; echo "rc=$?")
+  if [ "$vstup" = zavreny ]; then
+    out=$(timeout 60 "$program" "$@" <&- 2>"$dir/err"; echo "rc=$?")
+  else
+    out=$(timeout 60 "$program" "$@" <"$vstup" 2>"$dir/err"; echo "rc=$?")
+  fi
   rc=${out##*rc=}
   out=${out%rc=*}
   err=$(cat "$dir/err")
@@ -41,7 +49,7 @@ case_() {
 }
 
 nl=$'\n'
-ok="Ověřeno: shodné s prohledáním všech 5 bodů"
+ok="rangetree: Ověřeno: shodné s prohledáním všech 5 bodů"
 case_ "queries, order x" 0 "" "dotaz,x,y${nl}2,1,1${nl}2,1,1${nl}2,5,17${nl}2,10,2${nl}4,-3,0${nl}4,1,1${nl}4,1,1${nl}" \
   -- --queries "$dir/obdelniky.csv" "$dir/body.csv"
 case_ "queries, order y" 0 "" "dotaz,x,y${nl}2,1,1${nl}2,1,1${nl}2,10,2${nl}2,5,17${nl}4,-3,0${nl}4,1,1${nl}4,1,1${nl}" \
@@ -57,6 +65,18 @@ case_ "check of one" 0 "$ok (1 obdélník)" "x,y${nl}1,1${nl}1,1${nl}5,17${nl}10
   -- --check --query 0 10 0 20 "$dir/body.csv"
 case_ "check over no points" 0 "všech 0 bodů" "dotaz,x,y${nl}" -- --queries "$dir/obdelniky.csv" --check "$dir/prazdne.csv"
 case_ "inverted rectangle names its line" 2 "Řádek 2" "" -- --queries "$dir/obraceny.csv" "$dir/body.csv"
+case_ "check over one point" 0 "rangetree: Ověřeno: shodné s prohledáním 1 bodu (1 obdélník)" "dotaz,pocet${nl}1,1${nl}" \
+  -- --check --count --query 0 5 0 5 "$dir/bod.csv"
+case_ "check of four rectangles" 0 "s prohledáním všech 5 bodů (4 obdélníky)" "dotaz,pocet${nl}1,2${nl}2,2${nl}3,3${nl}4,0${nl}" \
+  -- --check --count --queries "$dir/ctyri.csv" "$dir/body.csv"
+case_ "inverted rectangle, the window's wording" 2 "Řádek 2 („5,4,0,1“) je obdélník, který nelze hledat:${nl}Chybně zadaný interval vyhledávání" "" \
+  -- --queries "$dir/obraceny.csv" "$dir/body.csv"
+case_ "a bound past the range names the range" 2 "Řádek 2 („0,3000000000,0,1“) obsahuje hodnotu mimo rozsah celých čísel" "" \
+  -- --queries "$dir/mimo.csv" "$dir/body.csv"
+case_ "standard input closed" 2 "Obdélníky ze standardního vstupu nelze přečíst: standardní vstup je zavřený." "" \
+  zavreny -- --queries - "$dir/body.csv"
+case_ "endless rectangles" 2 "Soubor obdélníků „/dev/zero“:${nl}Řádek 1 („" "" -- --queries /dev/zero "$dir/body.csv"
+case_ "endless rectangles on standard input" 2 "příliš dlouhý" "" /dev/zero -- --queries - "$dir/body.csv"
 case_ "short line names its line" 2 "Řádek 2" "" -- --queries "$dir/kratky.csv" "$dir/body.csv"
 case_ "bad line on standard input" 2 "standardního vstupu" "" "$dir/kratky.csv" -- --queries - "$dir/body.csv"
 case_ "no rectangle file" 2 "nelze otevřít" "" -- --queries "$dir/neni.csv" "$dir/body.csv"
@@ -67,6 +87,22 @@ case_ "check alone" 2 "patří k --query" "" -- --check "$dir/body.csv"
 case_ "queries without a value" 2 "queries" "" -- "$dir/body.csv" --queries
 case_ "queries without points" 2 "soubor bodů" "" -- --queries "$dir/obdelniky.csv"
 case_ "bad order" 2 "--order" "" -- --queries "$dir/obdelniky.csv" --order z "$dir/body.csv"
+
+# Endless input is refused within seconds and a few megabytes: GNU time's peak resident size.
+if [ -x /usr/bin/time ]; then
+  for args in "--queries /dev/zero $dir/body.csv" "--query 0 1 0 1 /dev/zero"; do
+    # shellcheck disable=SC2086 # the words of $args are the arguments
+    /usr/bin/time -f %M -o "$dir/pamet" timeout 5 "$program" $args >/dev/null 2>"$dir/err"
+    rc=$?
+    kib=$(tail -1 "$dir/pamet")
+    if [ $rc = 2 ] && [ "$kib" -lt 300000 ] && grep -q "příliš dlouhý" "$dir/err"; then
+      echo "ok   endless input refused early: $args"
+    else
+      echo "FAIL endless input refused early: $args: exit $rc, $kib KiB: $(cat "$dir/err")"
+      failed=1
+    fi
+  done
+fi
 
 # Random points with many repeats and random rectangles, every answer against awk's scan.
 awk 'BEGIN { srand(7); print "x,y"; for (i = 0; i < 3000; i++) print int(rand() * 60) - 10 "," int(rand() * 60) - 10 }' \
@@ -89,7 +125,7 @@ for poradi in x y; do
   if "$program" --queries "$dir/nahodne_obd.csv" --order $poradi --check "$dir/nahodne.csv" \
        >"$dir/dostal" 2>"$dir/err" && [ "$(head -1 "$dir/dostal")" = dotaz,x,y ] &&
      tail -n +2 "$dir/dostal" | cmp -s - "$dir/ocekavano_$poradi" &&
-     grep -q "Ověřeno: shodné s prohledáním všech 3000 bodů (300 obdélníků)" "$dir/err"; then
+     grep -q "^rangetree: Ověřeno: shodné s prohledáním všech 3000 bodů (300 obdélníků)$" "$dir/err"; then
     echo "ok   random rectangles against a scan, order $poradi"
   else
     echo "FAIL random rectangles against a scan, order $poradi: $(cat "$dir/err")"

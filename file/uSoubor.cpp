@@ -9,7 +9,7 @@
 namespace {
 constexpr std::string_view znackaPoradi = "\xEF\xBB\xBF"; // the UTF-8 byte-order mark
 constexpr std::string_view hlavicka = "x,y\n";
-constexpr std::size_t nejdelsiRadek = 24; // "-2147483648,-2147483648\n"
+constexpr std::size_t nejdelsiZapsany = 24; // "-2147483648,-2147483648\n"
 
 // The line as an error message shows it: cut to a readable length on a character boundary,
 // control characters (a NUL, a lone CR) replaced, so that the message stays one line of text.
@@ -65,13 +65,19 @@ public:
     }
     return p != pred && p != konec;
   }
-  // A decimal integer with an optional sign.
+  // A number as uCislo.h reads it, in the 32-bit range.
   tStav Cislo(std::int32_t& hodnota) {
-    if (konec - p > 1 && *p == '+' && p[1] >= '0' && p[1] <= '9') ++p;
-    const auto [za, chyba] = std::from_chars(p, konec, hodnota);
-    if (chyba == std::errc::invalid_argument) return tStav::spatne;
-    p = za;
-    return chyba == std::errc::result_out_of_range ? tStav::mimoRozsah : tStav::bod;
+    std::int64_t n = 0;
+    switch (CtiCisloZ(p, konec, n)) {
+    case tCteniCisla::cislo:
+      hodnota = static_cast<std::int32_t>(n);
+      return tStav::bod;
+    case tCteniCisla::mimoRozsah:
+      return tStav::mimoRozsah;
+    case tCteniCisla::neniCislo:
+      break;
+    }
+    return tStav::spatne;
   }
 
 private:
@@ -119,11 +125,16 @@ tStav CtiRadek(std::string_view text, bool smiHlavicku, tBod& bod) {
   return radek.JeKonec() ? tStav::bod : tStav::spatne;
 }
 
+[[noreturn]] void PrilisDlouhy(std::int64_t cislo, std::string_view radek) {
+  ChybaRadku(cislo, radek,
+             "je příliš dlouhý: řádek smí mít nejvýše " + std::to_string(nejdelsiRadek) +
+                 " bajtů.");
+}
+
 [[noreturn]] void Chyba(std::int64_t cislo, std::string_view radek, tStav stav) {
   switch (stav) {
   case tStav::mimoRozsah:
-    ChybaRadku(cislo, radek,
-               "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.");
+    ChybaRadku(cislo, radek, "obsahuje hodnotu " + MimoRozsah() + ".");
   case tStav::bod:
     ChybaRadku(cislo, radek, "je bod navíc: seznam bodů jich pojme nejvýše 2147483647.");
   default:
@@ -135,7 +146,10 @@ tStav CtiRadek(std::string_view text, bool smiHlavicku, tBod& bod) {
 } // namespace
 
 tRadky::tRadky(std::string_view text_) : text(text_) {
-  if (text.starts_with(znackaPoradi)) text.remove_prefix(znackaPoradi.size());
+  if (text.starts_with(znackaPoradi)) {
+    text.remove_prefix(znackaPoradi.size());
+    znacka = znackaPoradi.size();
+  }
 }
 
 bool tRadky::Dalsi(std::string_view& radek) {
@@ -144,10 +158,30 @@ bool tRadky::Dalsi(std::string_view& radek) {
     const std::size_t konec = text.find('\n');
     radek = text.substr(0, konec);
     text.remove_prefix(konec == std::string_view::npos ? text.size() : konec + 1);
+    const std::size_t delka =
+        radek.size() + (konec == std::string_view::npos ? 0 : 1) + (cislo == 1 ? znacka : 0);
+    if (delka > nejdelsiRadek) PrilisDlouhy(cislo, radek);
     if (radek.ends_with('\r')) radek.remove_suffix(1);
     if (radek.find_first_not_of(" \t") != std::string_view::npos) return true;
   }
   return false;
+}
+
+void tHlidacRadku::Pridej(std::string_view kus) {
+  while (!kus.empty()) {
+    const std::size_t konec = kus.find('\n');
+    const std::size_t cast = konec == std::string_view::npos ? kus.size() : konec + 1;
+    if (zacatek.size() <= tChybaSouboru::nejdelsiUkazka)
+      zacatek.append(kus.substr(0, std::min(cast, tChybaSouboru::nejdelsiUkazka + 4)));
+    delka += cast;
+    if (delka > nejdelsiRadek) PrilisDlouhy(cislo, zacatek.substr(0, zacatek.find('\n')));
+    kus.remove_prefix(cast);
+    if (konec != std::string_view::npos) {
+      ++cislo;
+      delka = 0;
+      zacatek.clear();
+    }
+  }
 }
 
 void ChybaRadku(std::int64_t cislo, std::string_view radek, std::string_view proc) {
@@ -184,7 +218,7 @@ std::vector<tBod> CtiBody(std::string_view text) {
 }
 
 std::string ZapisBody(std::span<const tBod> body) {
-  std::string text(hlavicka.size() + body.size() * nejdelsiRadek, '\0');
+  std::string text(hlavicka.size() + body.size() * nejdelsiZapsany, '\0');
   char* p = std::copy(hlavicka.begin(), hlavicka.end(), text.data());
   char* const konec = text.data() + text.size();
   for (const tBod bod : body) {

@@ -8,8 +8,9 @@
 // first line that is not blank; then one point a line, its two values separated by a comma, a
 // semicolon, spaces or a tab ("5,17", "5;17", "5 17"), or in the memo's own form "x:5, y:17".
 // Spaces and tabs around values are ignored, and so are blank lines; lines end in LF or CRLF, the
-// last one may end without either. A value is a decimal integer with an optional sign that fits
-// in a signed 32-bit integer.
+// last one may end without either. A value is a number as uCislo.h reads it, in the signed
+// 32-bit range. A line may be at most `nejdelsiRadek` bytes long, line end included: no point
+// needs more, and a reader of endless input (a device, a pipe) stops at the first line past it.
 //
 // Anything else is a tChybaSouboru naming the line (counted from 1) and its text; the reader
 // reads the whole text before it returns, so a caller that replaces its points only with what it
@@ -19,6 +20,7 @@
 // first), none per line.
 #pragma once
 
+#include "uCislo.h"
 #include "uSeznam.h"
 
 #include <cstdint>
@@ -44,9 +46,13 @@ private:
   std::string text;
 };
 
+// The longest line any reader of points or rectangles takes, in bytes with its line end (and a
+// byte-order mark on the first line).
+inline constexpr std::size_t nejdelsiRadek = 4096;
+
 // The lines of a text as every reader here takes them: a UTF-8 byte-order mark at its start
 // dropped, lines ended by LF or CRLF and numbered from 1, blank lines (nothing but spaces and
-// tabs) passed over but counted.
+// tabs) passed over but counted. A line longer than `nejdelsiRadek` is a tChybaSouboru.
 class tRadky {
 public:
   explicit tRadky(std::string_view text);
@@ -58,6 +64,20 @@ public:
 private:
   std::string_view text;
   std::int64_t cislo = 0;
+  std::size_t znacka = 0; // the byte-order mark's length, counted in the first line
+};
+
+// The same bound on a text that arrives piece by piece (a file being read): throws the
+// tChybaSouboru of a line too long as soon as a piece makes the line under way longer than
+// `nejdelsiRadek`, so that endless input without a line end is refused after a few kilobytes.
+class tHlidacRadku {
+public:
+  void Pridej(std::string_view kus);
+
+private:
+  std::int64_t cislo = 1;
+  std::size_t delka = 0; // of the line under way
+  std::string zacatek;   // its first bytes, for the message
 };
 
 // The error of line `cislo`, `radek`: "Řádek N („line“) " and then `proc`, the line cut to a

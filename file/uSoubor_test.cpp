@@ -53,11 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
                              {{MIN, MAX}, {MAX, MIN}}},
                     tPrijaty{"nuly_znamenka", "-0,+0\n007,-007\n", {{0, 0}, {7, -7}}},
                     tPrijaty{"opakovane", "1,1\n1,1\n1,1\n", {{1, 1}, {1, 1}, {1, 1}}},
-                    tPrijaty{"smisene_tvary", "1,2\nx:3, y:4\n5 6\n", {{1, 2}, {3, 4}, {5, 6}}}),
+                    tPrijaty{"smisene_tvary", "1,2\nx:3, y:4\n5 6\n", {{1, 2}, {3, 4}, {5, 6}}},
+                    tPrijaty{"nejdelsi_radek", std::string(4091, ' ') + "1,2\n", {{1, 2}}},
+                    tPrijaty{"nejdelsi_radek_crlf", std::string(4090, ' ') + "1,2\r\n", {{1, 2}}},
+                    tPrijaty{"nejdelsi_posledni", std::string(4093, ' ') + "1,2", {{1, 2}}}),
     [](const testing::TestParamInfo<tPrijaty>& info) { return std::string(info.param.jmeno); });
 
 // Why a line is refused, as its message says it.
-enum class tDuvod { neniBod, mimoRozsah };
+enum class tDuvod { neniBod, mimoRozsah, prilisDlouhy };
 
 struct tOdmitnuty {
   const char* jmeno;
@@ -84,12 +87,16 @@ TEST_P(Odmitnute, JmenujiRadek) {
     const std::string duvod =
         pripad.duvod == tDuvod::mimoRozsah
             ? "“) obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647."
+        : pripad.duvod == tDuvod::prilisDlouhy
+            ? "“) je příliš dlouhý: řádek smí mít nejvýše 4096 bajtů."
             : "“) není bod: čekají se dvě celá čísla";
     EXPECT_NE(zprava.find(duvod), std::string::npos) << zprava;
   }
 }
 
 constexpr tDuvod mimo = tDuvod::mimoRozsah;
+constexpr tDuvod dlouhy = tDuvod::prilisDlouhy;
+const std::string mezery(4094, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Soubor, Odmitnute,
@@ -143,6 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "3,4"},
         tOdmitnuty{"dlouhy_radek", "1,2\n" + std::string(200, '7') + "\n", 2,
                    std::string(80, '7') + "\xE2\x80\xA6", mimo},
+        // Past 4096 bytes, line end (and a byte-order mark) included, a line is too long,
+        // whatever it holds; at 4096 it is read.
+        tOdmitnuty{"prilis_dlouhy", "1,2\n" + mezery + "1,2\n", 2, std::string(80, ' ') + "\xE2\x80\xA6",
+                   dlouhy},
+        tOdmitnuty{"prilis_dlouhy_crlf", mezery + "12\r\n", 1, std::string(80, ' ') + "\xE2\x80\xA6",
+                   dlouhy},
+        tOdmitnuty{"prilis_dlouhy_se_znackou", "\xEF\xBB\xBF" + std::string(4092, ' ') + "1\n", 1,
+                   std::string(80, ' ') + "\xE2\x80\xA6", dlouhy},
+        tOdmitnuty{"prilis_dlouhy_posledni", "1,2\n" + mezery + "1,2", 2,
+                   std::string(80, ' ') + "\xE2\x80\xA6", dlouhy},
         // A long line cut where a two-byte character would be split: the whole character goes.
         tOdmitnuty{"dlouhy_radek_utf8", std::string(79, 'a') + "\xC3\xA1" + "bbb", 1,
                    std::string(79, 'a') + "\xE2\x80\xA6"},
@@ -239,4 +256,28 @@ TEST(Soubor, NejviceBoduJeHorniMez) {
     EXPECT_EQ(CtiBody(text).size(), n);
   }
 }
+// A text arriving piece by piece: the line under way refused as soon as it passes the bound,
+// wherever the pieces are cut, with the number and the start tRadky would give it; a text of
+// lines within the bound passes whole.
+TEST(HlidacRadku, OdmitneDlouhyRadekPriCteni) {
+  const std::string text = "x,y\n1,2\n\n" + std::string(5000, '7') + "\n3,4\n";
+  for (const std::size_t kus : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, text.size()}) {
+    SCOPED_TRACE(kus);
+    tHlidacRadku hlidac;
+    std::size_t od = 0;
+    try {
+      for (; od < text.size(); od += kus) hlidac.Pridej(std::string_view(text).substr(od, kus));
+      FAIL() << "accepted";
+    } catch (const tChybaSouboru& chyba) {
+      EXPECT_EQ(chyba.Radek(), 4);
+      EXPECT_EQ(chyba.Text(), std::string(80, '7') + "\xE2\x80\xA6");
+      // Refused within one piece of the bound.
+      EXPECT_LE(od, 11 + nejdelsiRadek + kus);
+    }
+  }
+  tHlidacRadku hlidac;
+  const std::string dobre = std::string(4095, ' ') + "\n" + std::string(4096, ' ');
+  for (const char c : dobre) EXPECT_NO_THROW(hlidac.Pridej({&c, 1}));
+}
 } // namespace
+

@@ -133,7 +133,7 @@ static_assert(sizeof(tCast) == tSeznam::bajtuCastiRazeni);
 // SeradUsek makes, so sorting each part with SeradUsek finishes the very order SeradUsek gives.
 // Once `casti` is full, a part is sorted here.
 void NaCasti(tPrvek** a, std::uint64_t* k, tCast c, std::int64_t prah, tCast* casti,
-            std::size_t& kolik, std::size_t mist) {
+             std::size_t& kolik, std::size_t mist) {
   while (c.l < c.r) {
     if (c.hloubka == 0 || c.r - c.l + 1 <= prah || kolik == mist) {
       if (kolik < mist) {
@@ -272,6 +272,25 @@ std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t
 void tSeznam::Serad(tPoradi poradi) {
   Serad(poradi, [](std::size_t n, const std::function<void(std::size_t)>& prace) {
     for (std::size_t i = 0; i < n; ++i) prace(i);
+  });
+}
+
+void tSeznam::Serad(tPoradi poradi, tHlaseni& hlaseni) {
+  // The parts report, each as its share of the elements; the re-linking, the second run, does not:
+  // it cannot stop half-way and takes a fraction of the parts' time.
+  tOdpocet odpocet(hlaseni, pocet);
+  bool casti = true;
+  Serad(poradi, [&](std::size_t n, const std::function<void(std::size_t)>& prace) {
+    const bool hlasit = std::exchange(casti, false);
+    const auto celkem = static_cast<std::int64_t>(pocet);
+    for (std::size_t i = 0; i < n; ++i) {
+      prace(i);
+      if (hlasit) {
+        const auto k = static_cast<std::int64_t>(i);
+        const auto m = static_cast<std::int64_t>(n);
+        odpocet.Pridej(celkem * (k + 1) / m - celkem * k / m);
+      }
+    }
   });
 }
 

@@ -34,6 +34,7 @@
 #pragma once
 
 #include "uArena.h"
+#include "uHlaseni.h"
 #include "uOdhad.h"
 
 #include <algorithm>
@@ -235,6 +236,9 @@ public:
   using tSerazene =
       std::function<void(const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet)>;
   void Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& serazene = {});
+  // The same sort on the calling thread, reporting to `hlaseni` as its parts are sorted: a stop
+  // (tZruseno) comes before the list is re-linked, so it leaves the list as it was.
+  void Serad(tPoradi poradi, tHlaseni& hlaseni);
 
   const_iterator begin() const { return const_iterator(hlava->dalsi); }
   // The walk from `prvek`, an element of this list, on.

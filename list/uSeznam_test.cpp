@@ -1,4 +1,5 @@
 #include "body.h"
+#include "hlaseni.h"
 #include "kontrolaSeznamu.h"
 #include "testAlokator.h"
 #include "uSeznam.h"
@@ -556,6 +557,37 @@ TEST(Serad, OdpovidaStdSortNaNahodnychSeznamech) {
         OverTvar(s);
       }
     }
+  }
+}
+
+// The sort that reports sorts as the plain one; stopped at any of its reports (as its parts are
+// sorted, before the re-linking) it leaves the list as it was, element for element.
+TEST(Serad, SHlasenimZastavenoNicNemeni) {
+  std::mt19937 gen(23);
+  std::vector<tBod> body(100'000);
+  for (tBod& b : body)
+    b = {static_cast<std::int32_t>(gen() % 1000), static_cast<std::int32_t>(gen())};
+  tSeznam vzor;
+  Napln(vzor, body);
+  vzor.Serad(podleX);
+  testy::tZastavPri nikdy(0, 1000);
+  {
+    tSeznam s;
+    Napln(s, body);
+    s.Serad(podleX, nikdy);
+    EXPECT_EQ(Body(s), Body(vzor));
+    OverTvar(s);
+  }
+  ASSERT_GE(nikdy.hlaseni, 3);
+  for (std::int64_t kdy = 1; kdy <= nikdy.hlaseni; ++kdy) {
+    SCOPED_TRACE(testing::Message() << "stopped at report " << kdy);
+    tSeznam s;
+    Napln(s, body);
+    const std::vector<tPrvek*> prvky = Prvky(s);
+    testy::tZastavPri zastav(kdy, 1000);
+    EXPECT_THROW(s.Serad(podleX, zastav), tZruseno);
+    EXPECT_EQ(Prvky(s), prvky);
+    OverTvar(s);
   }
 }
 

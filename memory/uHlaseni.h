@@ -1,7 +1,7 @@
 // How long work tells whoever runs it how far it has got, and learns that it is to stop: the one
 // hook of the program (tHlaseni), the one stop (tZruseno) and the one loop that reports
 // (tOdpocet). Below the list, so that everything that reports takes the same hook: the commands,
-// the file readers, the random points, the tree's build and its estimate.
+// the file readers, the random points, the list's sort, the tree's build and its estimate.
 //
 // Work is handed a tHlaseni and reports to it now and then: `Etapa` at the start of each stage,
 // `Hlas` (or `Pokracuj`, which only asks) as a loop advances, through a tOdpocet that counts the
@@ -11,7 +11,7 @@
 // command changes what it changes only after its last report, so a stopped command leaves
 // everything as it was.
 //
-// Work that cannot report (the tree's query, the list's own sort) runs through
+// Work that cannot report (the tree's query, the release of an old tree) runs through
 // `Vyckej`: the plain hook runs it in place; the window's runs it on a worker thread and keeps the
 // window painted meanwhile. Work handed to `Vyckej` may report from that thread, and must not
 // change what the window shows or reads: it prepares, and the command changes its state after

@@ -2,7 +2,6 @@
 
 #include "uSoubor.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 
@@ -44,13 +43,8 @@ bool JeHlavicka(const std::vector<std::string_view>& pole) {
   return true;
 }
 
-// 0: read; 1: not a number; 2: out of range.
-int Cislo(std::string_view text, std::int32_t& hodnota) {
-  if (text.size() > 1 && text[0] == '+' && text[1] >= '0' && text[1] <= '9') text.remove_prefix(1);
-  const auto [za, chyba] = std::from_chars(text.data(), text.data() + text.size(), hodnota);
-  if (chyba == std::errc::result_out_of_range) return 2;
-  return chyba == std::errc() && za == text.data() + text.size() ? 0 : 1;
-}
+constexpr const char* neniObdelnik =
+    "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.";
 } // namespace
 
 std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text) {
@@ -63,23 +57,28 @@ std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text) {
     const std::int64_t cislo = radky.Cislo();
     const bool dobre = Pole(radek, pole);
     if (std::exchange(smiHlavicku, false) && dobre && JeHlavicka(pole)) continue;
-    if (!dobre || pole.size() != 4)
-      ChybaRadku(cislo, radek,
-                 "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
+    if (!dobre || pole.size() != 4) ChybaRadku(cislo, radek, neniObdelnik);
     std::int32_t m[4];
     for (std::size_t i = 0; i < 4; ++i) {
-      const int stav = Cislo(pole[i], m[i]);
-      if (stav == 2)
-        ChybaRadku(cislo, radek,
-                   "obsahuje hodnotu mimo rozsah celých čísel od -2147483648 do 2147483647.");
-      if (stav != 0)
-        ChybaRadku(cislo, radek,
-                   "není obdélník: čekají se čtyři celá čísla x1,x2,y1,y2, například „0,10,5,20“.");
+      const tCteniCisla stav = CtiCislo32(pole[i], m[i]);
+      if (stav == tCteniCisla::mimoRozsah)
+        ChybaRadku(cislo, radek, "obsahuje hodnotu " + MimoRozsah() + ".");
+      if (stav != tCteniCisla::cislo) ChybaRadku(cislo, radek, neniObdelnik);
     }
     const tObdelnik r{m[0], m[1], m[2], m[3]};
     if (r.JeObraceny())
-      ChybaRadku(cislo, radek, "je chybně zadaný interval: dolní mez je větší než horní.");
+      ChybaRadku(cislo, radek, "je obdélník, který nelze hledat:\n" + ZpravaObraceneho());
     obdelniky.push_back({cislo, r});
   }
   return obdelniky;
+}
+
+std::string SProhledanim(std::int64_t vsech, std::string_view zapsano) {
+  const std::string cislo = zapsano.empty() ? std::to_string(vsech) : std::string(zapsano);
+  return std::string(vsech == 1 ? "s prohledáním " : "s prohledáním všech ") + cislo + " " +
+         std::string(Tvar(vsech, boduGenitiv));
+}
+
+std::string ZpravaShody(std::int64_t vsech, std::string_view zapsano) {
+  return "Ověřeno: shodné " + SProhledanim(vsech, zapsano);
 }

@@ -15,6 +15,7 @@
 #include "uSeznam.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,3 +26,10 @@ struct tRadekObdelniku {
 };
 
 std::vector<tRadekObdelniku> CtiObdelniky(std::string_view text);
+
+// The verdict's words, one wording for the second window and --check: "s prohledáním všech
+// 5 bodů" ("s prohledáním 1 bodu" for one), the count written as `zapsano` (the window groups
+// its digits; empty: plain digits).
+std::string SProhledanim(std::int64_t vsech, std::string_view zapsano = {});
+// "Ověřeno: shodné s prohledáním všech 5 bodů".
+std::string ZpravaShody(std::int64_t vsech, std::string_view zapsano = {});

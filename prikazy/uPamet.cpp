@@ -125,3 +125,6 @@ std::uint64_t DostupnaPamet() {
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet) {
   if (potreba > rozpocet) throw std::bad_alloc();
 }
+
+tMaloPameti::tMaloPameti(const std::string& co, std::uint64_t precteno)
+    : zprava(co + " se nevejde do paměti (přečteno " + std::to_string(precteno >> 20) + " MiB).") {}

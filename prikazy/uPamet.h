@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <new>
 #include <string>
 
 // No limit: what a source reports when it sets none, or cannot be read.
@@ -43,3 +44,15 @@ using tRozpocet = std::function<std::uint64_t()>;
 
 // Throws std::bad_alloc when `potreba` exceeds `rozpocet`.
 void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);
+
+// A text refused while it is read because it outgrew the memory (a pipe or a device, whose size
+// is not known up front): a std::bad_alloc that names it.
+class tMaloPameti : public std::bad_alloc {
+public:
+  // `co`: what is being read, as a message names it ("Soubor „p.csv“"); `precteno`: bytes so far.
+  tMaloPameti(const std::string& co, std::uint64_t precteno);
+  const char* what() const noexcept override { return zprava.c_str(); }
+
+private:
+  std::string zprava;
+};

@@ -2,15 +2,22 @@
 // the resource limits, each given as files under a stand-in for / and limits passed in.
 #include "uPamet.h"
 
+#include "uSouborBodu.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -211,4 +218,41 @@ INSTANTIATE_TEST_SUITE_P(
                       8 * GiB}),
     [](const testing::TestParamInfo<tPripadPameti>& info) { return info.param.nazev; });
 
+// A pipe whose writer never stops: refused while it is read, once what it has sent outgrows the
+// budget, naming the file, long before it could take the memory; a pipe that sends one line too
+// long, refused as that, naming the file and the line.
+TEST(CteniPriPlneniPameti, RouraOdmitnutaBehemCteni) {
+  std::signal(SIGPIPE, SIG_IGN); // the writer learns of the end by EPIPE
+  struct tPripad {
+    std::string radek; // written again and again
+    const char* zprava;
+  };
+  for (const tPripad& p :
+       {tPripad{"0,0\n", "se nevejde do paměti"}, tPripad{"7", "Řádek 1 („7777"}}) {
+    SCOPED_TRACE(p.zprava);
+    const std::string cesta = testing::TempDir() + "roura_" + std::to_string(::getpid());
+    ::unlink(cesta.c_str());
+    ASSERT_EQ(::mkfifo(cesta.c_str(), 0600), 0);
+    std::thread pisar([&] {
+      const int fd = ::open(cesta.c_str(), O_WRONLY);
+      std::string kus;
+      while (kus.size() < 65536) kus += p.radek;
+      while (fd >= 0 && ::write(fd, kus.data(), kus.size()) > 0) {
+      }
+      if (fd >= 0) ::close(fd);
+    });
+    tHlaseni tiche;
+    try {
+      NactiSoubor(cesta, 64 * MiB, tiche);
+      ADD_FAILURE() << "read";
+    } catch (const std::exception& chyba) {
+      const std::string zprava = chyba.what();
+      EXPECT_NE(zprava.find("Soubor „" + cesta + "“"), std::string::npos) << zprava;
+      EXPECT_NE(zprava.find(p.zprava), std::string::npos) << zprava;
+    }
+    // The reader has closed its end: the writer's next write fails and it ends.
+    pisar.join();
+    ::unlink(cesta.c_str());
+  }
+}
 } // namespace

@@ -158,15 +158,15 @@ std::vector<tBod> tPrikazy::Serad(tHlaseni& hlaseni) {
   OverPamet((tSeznam::OdhadRazeni(pocet) + OdhadZobrazeni(pocet)).Bajty() +
                 (poradi ? tPoradiPrvku::Bajty(pocet) : 0),
             rozpocet());
-  // The sort cannot be stopped half-way; should the display's copy after it be stopped, the
-  // points go back to the order they had.
+  // A stop in the sort comes before it re-links the list; should the display's copy after it be
+  // stopped, the points go back to the order they had.
   std::optional<tPoradiPrvku> puvodni;
   std::vector<tBod> body;
   hlaseni.Vyckej([&] {
     hlaseni.Etapa("Řadím zadané body…");
     if (poradi) {
       puvodni.emplace(*seznamBodu, hlaseni);
-      if (!seznamBodu->JePrazdny()) seznamBodu->Serad(*poradi); // "neřadit": the order stays
+      if (!seznamBodu->JePrazdny()) seznamBodu->Serad(*poradi, hlaseni); // "neřadit": as it is
     }
     hlaseni.Etapa("Zobrazuji zadané body…");
     body = Snimek(*seznamBodu, hlaseni);
@@ -213,9 +213,7 @@ void tPrikazy::Najdi(tObdelnik r, std::vector<tBod>& kam) const {
 }
 
 tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
-  if (r.JeObraceny())
-    throw std::invalid_argument(
-        "Chybně zadaný interval vyhledávání: dolní mez je větší než horní.");
+  if (r.JeObraceny()) throw std::invalid_argument(ZpravaObraceneho());
   if (!strom2D) throw std::logic_error("Zatím není postaven strom: nejdřív Vytvoř strom.");
   hlaseni.Etapy(4);
   const std::int64_t zadanych = seznamBodu->DejPocet();
@@ -333,6 +331,8 @@ void tPrikazy::Uklid(tHlaseni& hlaseni) {
 std::string ZpravaChyby() noexcept {
   try {
     throw;
+  } catch (const tMaloPameti& chyba) {
+    return chyba.what();
   } catch (const std::bad_alloc&) {
     return "Out of memory";
   } catch (const std::exception& chyba) {

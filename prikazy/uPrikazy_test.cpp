@@ -157,7 +157,13 @@ TEST(Prikazy, ObracenyObdelnikOdmitnut) {
   p.Postav(h);
   for (const tObdelnik r : {tObdelnik{2, 1, 0, 5}, tObdelnik{0, 5, 2, 1}}) {
     EXPECT_TRUE(r.JeObraceny());
-    EXPECT_THROW(p.Hledej(r, h), std::invalid_argument);
+    try {
+      p.Hledej(r, h);
+      ADD_FAILURE() << "searched";
+    } catch (const std::invalid_argument& chyba) {
+      // The one wording, the window's message box's.
+      EXPECT_EQ(chyba.what(), ZpravaObraceneho());
+    }
   }
   EXPECT_EQ(p.Nalezene(), nullptr);
 }

@@ -105,6 +105,11 @@ std::string DuvodChyby(int cislo) {
       {ENAMETOOLONG, "jméno je příliš dlouhé"},
       {ELOOP, "příliš mnoho symbolických odkazů"},
       {EIO, "chyba vstupu nebo výstupu zařízení"},
+      {EAGAIN, "vstup zatím nemá data (je neblokující)"},
+      {EBADF, "popisovač souboru není otevřený"},
+      {ENXIO, "zařízení neexistuje"},
+      {ENODEV, "zařízení neexistuje"},
+      {EINVAL, "neplatný argument"},
   };
   for (const tDuvod& d : duvody)
     if (d.cislo == cislo) return d.text;
@@ -137,9 +142,13 @@ std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, 
   std::string text;
   if (znamaVelikost) text.reserve(velikost);
   tOdpocet odpocet(hlaseni, znamaVelikost ? static_cast<std::int64_t>(velikost) : 0);
+  // Endless input without a line end stops at the first line past the bound, a text that
+  // outgrows the memory as soon as it does, both naming the file.
+  tHlidacRadku hlidac;
   for (;;) {
     const std::size_t bylo = text.size();
-    if (!znamaVelikost) OverPamet(OdhadOtevreni(bylo + kusBajtu), rozpocet);
+    if (!znamaVelikost && OdhadOtevreni(bylo + kusBajtu) > rozpocet)
+      throw tMaloPameti(Soubor(cesta), bylo);
     text.resize(bylo + kusBajtu);
     const ssize_t precteno = ::read(soubor.fd, text.data() + bylo, kusBajtu);
     if (precteno < 0) {
@@ -151,6 +160,11 @@ std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, 
     }
     text.resize(bylo + static_cast<std::size_t>(precteno));
     if (precteno == 0) break;
+    try {
+      hlidac.Pridej(std::string_view(text).substr(bylo));
+    } catch (const tChybaSouboru& chyba) {
+      throw std::invalid_argument(Soubor(cesta) + ":\n" + chyba.what());
+    }
     odpocet.Pridej(precteno);
   }
   return Parsuj(text, Soubor(cesta), hlaseni);

@@ -1,5 +1,6 @@
 #include "uPrace.h"
 
+#include "uCislo.h"
 #include "uOdhad.h"
 
 #include <pthread.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,22 +21,19 @@ unsigned VlaknaZProstredi(const char* hodnota, unsigned jader, const char*& zpra
                           char (&text)[256]) {
   zprava = nullptr;
   if (hodnota == nullptr) return 0;
-  char* konec = nullptr;
-  errno = 0;
-  const long long n = std::strtoll(hodnota, &konec, 10);
-  const bool cislo = konec != hodnota && *konec == '\0' && errno == 0;
-  if (!cislo || n < 1) {
+  std::int64_t n = 0;
+  if (CtiCislo(hodnota, n, {1, std::numeric_limits<std::int64_t>::max()}) != tCteniCisla::cislo) {
     std::snprintf(text, sizeof text,
-                  "ROZSAH_VLAKNA=\"%.60s\" není počet vláken (celé číslo od 1 do %u); "
+                  "rangetree: ROZSAH_VLAKNA=„%.60s“ není počet vláken (celé číslo od 1 do %u); "
                   "použije se výchozí počet.",
                   hodnota, jader);
     zprava = text;
     return 0;
   }
-  if (n > static_cast<long long>(jader)) {
+  if (n > static_cast<std::int64_t>(jader)) {
     std::snprintf(text, sizeof text,
-                  "ROZSAH_VLAKNA=%.60s je víc, než má počítač jader; použije se %u.", hodnota,
-                  jader);
+                  "rangetree: ROZSAH_VLAKNA=„%.60s“ je víc, než má počítač jader; použije se %u.",
+                  hodnota, jader);
     zprava = text;
     return jader;
   }

@@ -27,18 +27,21 @@ TEST_P(VlaknaZProstredi_, PrijmeJenPocetDoPoctuJader) {
   EXPECT_EQ(VlaknaZProstredi(p.hodnota, 15, zprava, text), p.vlaken);
   EXPECT_EQ(zprava != nullptr, p.zprava);
   if (zprava != nullptr) {
-    EXPECT_NE(std::string(zprava).find("ROZSAH_VLAKNA"), std::string::npos) << zprava;
+    // In the form of every message of the program: its prefix, the value in „…“.
+    EXPECT_EQ(std::string(zprava).rfind("rangetree: ROZSAH_VLAKNA=„", 0), 0u) << zprava;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, VlaknaZProstredi_,
-                         ::testing::Values(tPripad{nullptr, 0, false}, tPripad{"1", 1, false},
-                                           tPripad{"15", 15, false}, tPripad{"16", 15, true},
-                                           tPripad{"1000", 15, true},
-                                           tPripad{"99999999999999999999", 0, true},
-                                           tPripad{"0", 0, true}, tPripad{"-3", 0, true},
-                                           tPripad{"", 0, true}, tPripad{"4x", 0, true},
-                                           tPripad{"dva", 0, true}, tPripad{" 4", 4, false}));
+INSTANTIATE_TEST_SUITE_P(
+    , VlaknaZProstredi_,
+    ::testing::Values(tPripad{nullptr, 0, false}, tPripad{"1", 1, false}, tPripad{"15", 15, false},
+                      tPripad{"16", 15, true}, tPripad{"1000", 15, true},
+                      tPripad{"99999999999999999999", 0, true}, tPripad{"0", 0, true},
+                      tPripad{"-3", 0, true}, tPripad{"", 0, true}, tPripad{"4x", 0, true},
+                      tPripad{"dva", 0, true}, tPripad{" 4", 4, false},
+                      // the one number syntax: spaces and a sign
+                      tPripad{"4 ", 4, false}, tPripad{"+4", 4, false}, tPripad{"\t2\t", 2, false},
+                      tPripad{"4 4", 0, true}, tPripad{"0x4", 0, true}));
 
 TEST(Posadka, KazdyKusJednouAMistaSeNeprekryvaji) {
   for (unsigned vlakna : {1u, 2u, 7u}) {

@@ -108,6 +108,10 @@ THlavniOkno::THlavniOkno(QWidget* parent) : QMainWindow(parent), form(new TForm1
   layout()->activate();
 }
 
+bool THlavniOkno::NahradBody(const std::vector<tBod>& body) {
+  return form->NahradBody(body);
+}
+
 bool THlavniOkno::OtevriSoubor(const QString& cesta) {
   return form->OtevriSoubor(cesta);
 }

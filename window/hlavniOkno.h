@@ -9,8 +9,12 @@
 // built, the menu bar says so at its right end (the tree answers for its older points).
 #pragma once
 
+#include "uSeznam.h"
+
 #include <QMainWindow>
 #include <QString>
+
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -31,6 +35,8 @@ public:
   // shown in a message box.
   // The entered points become the file's, in the file's order.
   bool OtevriSoubor(const QString& cesta);
+  // The entered points become `body` (a file the command line has read already).
+  bool NahradBody(const std::vector<tBod>& body);
   // The entered points, in list order.
   bool UlozBody(const QString& cesta);
   // The found points as Memo2 shows them.

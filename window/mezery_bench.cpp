@@ -54,23 +54,10 @@ std::string Soubor(long pocet) {
   f << kus;
   return cesta;
 }
-} // namespace
 
-int main(int argc, char* argv[]) {
-  QApplication aplikace(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr,
-                 "mezery_bench otevri|uloz|kopiruj|vloz|odmitnuty|hledej|znovu POINTS [zrus]\n");
-    return 2;
-  }
-  const std::string prikaz = argv[1];
-  const long pocet = std::atol(argv[2]);
-  const bool zrusit = argc > 3 && std::string(argv[3]) == "zrus";
-  // With "zrus MS": the click comes no sooner than MS milliseconds into the command.
-  const long zrusitPo = argc > 4 ? std::atol(argv[4]) : 0;
-
-  THlavniOkno okno;
-  okno.show();
+// The command a run times, set up over the window (its points made, its budget set); empty for
+// a name it does not know.
+std::function<void()> Priprav(const std::string& prikaz, long pocet, THlavniOkno& okno) {
   TForm1& form = okno.Formular();
   const auto Nahodne = [&] {
     Prvek<QLineEdit>(form, "Edit1")->setText(QString::number(pocet));
@@ -110,9 +97,28 @@ int main(int argc, char* argv[]) {
     for (const char* pole : {"MaxX", "MaxY"}) Prvek<QSpinBox>(form, pole)->setValue(99);
     const char* tlacitko = prikaz == "hledej" ? "Button8" : "Button7";
     telo = [&form, tlacitko] { Prvek<QPushButton>(form, tlacitko)->click(); };
-  } else {
+  }
+  return telo;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication aplikace(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "mezery_bench otevri|uloz|kopiruj|vloz|odmitnuty|hledej|znovu POINTS [zrus]\n");
     return 2;
   }
+  const std::string prikaz = argv[1];
+  const long pocet = std::atol(argv[2]);
+  const bool zrusit = argc > 3 && std::string(argv[3]) == "zrus";
+  // With "zrus MS": the click comes no sooner than MS milliseconds into the command.
+  const long zrusitPo = argc > 4 ? std::atol(argv[4]) : 0;
+
+  THlavniOkno okno;
+  okno.show();
+  const std::function<void()> telo = Priprav(prikaz, pocet, okno);
+  if (!telo) return 2;
 
   QElapsedTimer hodiny;
   qint64 posledni = -1, nejdelsi = 0, konec = -1, kliknuto = -1;

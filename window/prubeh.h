@@ -1,29 +1,14 @@
-// The wait of a command: the busy cursor, and for a long one a dialog that shows how far it has
-// got and lets the user cancel it.
+// TDialogPrubehu, the commands' hook (uHlaseni.h) in the window, made on a handler's stack for
+// the command's whole run. It owns the busy cursor while it lives; the progress dialog with
+// "Zrušit" that a report shows once the command has run longer than `prah`; the filter that keeps
+// the user's input from every other window of the program while the dialog shows (Qt's own
+// modality would also drop the window system's close request, so the program could not be closed
+// during a long command); and the one worker thread that runs what commands hand to `Vyckej`,
+// while the event thread keeps the window painted and the dialog answering.
 //
-// A handler makes one TDialogPrubehu on its stack for its whole run. From then on the application
-// shows the busy cursor, restored when the object goes, whichever way the handler ends. The work
-// reports now and then (`Etapa`, `Hlas`, `Pokracuj`), and every report lets Qt handle what is
-// waiting, so the window stays painted and a close request is heard. Once the command has run
-// longer than `prah`, a report shows a QProgressDialog with the button "Zrušit", modal in effect:
-// while it shows, every click, key and wheel turn meant for another window is dropped, so no other
-// command can start meanwhile. Qt's own modality would do that too, but it also drops the window
-// system's close request for the window behind the dialog, and the user could then not close the
-// program during a long command. Until the dialog shows, reports hold the user's input back for
-// later for the same reason.
-//
-// Cancelling (the button, the dialog's close or Escape, or `Zrus`, which the window's close calls)
-// takes effect at the next report: `Etapa` and `Hlas` throw tZruseno, `Pokracuj` returns false for
-// work that stops on its own. Once cancelled, no report lets Qt handle anything
-// more. A command replaces what it changes only after its last report, so an unwinding command
-// leaves the window as it was.
-//
-// It is the commands' hook (uHlaseni.h): work they hand to `Vyckej` runs on one worker thread,
-// the same one every time, while the event thread keeps the window painted and the dialog
-// answering; reports from that thread only record how far the work has got and tell it whether
-// to go on. The dialog's "Zrušit" is heard at once, and the work stops at its next report.
-//
-// Commands run one at a time on the event thread: `Bezici` is the one running now, if any.
+// A cancel (the button, Escape, the dialog's close, `Zrus` from the window's close) is seen at
+// the next report: `Etapa` and `Hlas` throw tZruseno, `Pokracuj` returns false; after it no report
+// lets Qt handle anything more. Commands run one at a time: `Bezici` is the one running now.
 #pragma once
 
 #include "uHlaseni.h"

@@ -6,6 +6,7 @@
 #include "krokovani.h"
 #include "mapaHledani.h"
 #include "ochrana.h"
+#include "uObdelniky.h"
 #include "uPrikazy.h"
 #include "zobrazeni.h"
 
@@ -303,13 +304,31 @@ void TPruvodceHledani::ObnovDotaz() {
 }
 
 QString TPruvodceHledani::TextOvereni(const tOvereni& o) {
-  if (o.Shodne())
-    return QStringLiteral("Ověřeno: shodné s prohledáním všech %1 bodů").arg(Cislo(o.vsech));
-  QString text = QStringLiteral("Neshoda s prohledáním všech %1 bodů (nalezeno %2, má být %3)")
-                     .arg(Cislo(o.vsech), Cislo(o.nalezeno), Cislo(o.ocekavano));
+  const std::string vsech = Cislo(o.vsech).toStdString();
+  if (o.Shodne()) return QString::fromStdString(ZpravaShody(o.vsech, vsech));
+  QString text = QStringLiteral("Neshoda %1 (nalezeno %2, má být %3)")
+                     .arg(QString::fromStdString(SProhledanim(o.vsech, vsech)), Cislo(o.nalezeno),
+                          Cislo(o.ocekavano));
   if (o.chybi) text += QStringLiteral("; chybí %1").arg(RadekBodu(*o.chybi));
   if (o.navic) text += QStringLiteral("; navíc %1").arg(RadekBodu(*o.navic));
   return text;
+}
+
+QString TPruvodceHledani::TextVyberu(const tVyberRadku& radky, std::optional<tPoradi> poradi,
+                                     std::size_t nejviceUseku) {
+  const std::int64_t n = radky.radku;
+  QString text = QStringLiteral("V nalezených %1 %2 %3")
+                     .arg(Tvar(n, "vybrán", "vybrány", "vybráno"), Cislo(n),
+                          Tvar(n, "řádek", "řádky", "řádků"));
+  const auto useku = static_cast<std::int64_t>(radky.useky.size());
+  if (poradi)
+    text += *poradi == podleX ? QStringLiteral(" (řazeno podle x: jeden úsek)")
+                              : QStringLiteral(" (řazeno podle y: %1 %2)")
+                                    .arg(Cislo(useku), Tvar(useku, "úsek", "úseky", "úseků"));
+  if (!radky.vsechnyUseky)
+    text += QStringLiteral(", vybráno jen prvních %1 úseků")
+                .arg(Cislo(static_cast<std::int64_t>(nejviceUseku)));
+  return text + QLatin1Char('.');
 }
 
 void TPruvodceHledani::PrispevekVybran(int radek) {
@@ -339,15 +358,7 @@ void TPruvodceHledani::PrispevekVybran(int radek) {
     const tVyberRadku radky = RadkyPrispevku(zaznam, static_cast<std::size_t>(radek), poradiDotazu,
                                              *zobrazene, nejviceUseku);
     emit VyberNalezene(radky.useky);
-    QString text = QStringLiteral("V nalezených vybráno %1 řádků").arg(Cislo(radky.radku));
-    if (poradiDotazu)
-      text += *poradiDotazu == podleX
-                  ? QStringLiteral(" (řazeno podle x: jeden úsek)")
-                  : QStringLiteral(" (řazeno podle y: %1 úseků)")
-                        .arg(Cislo(static_cast<std::int64_t>(radky.useky.size())));
-    if (!radky.vsechnyUseky)
-      text += QStringLiteral(", vybráno jen prvních %1 úseků").arg(Cislo(nejviceUseku));
-    popisVyberu->setText(text + QLatin1Char('.'));
+    popisVyberu->setText(TextVyberu(radky, poradiDotazu, nejviceUseku));
   });
 }
 

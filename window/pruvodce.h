@@ -53,6 +53,12 @@ public:
   // "Ověřeno: shodné s prohledáním všech N bodů", or what differs.
   static QString TextOvereni(const tOvereni& overeni);
 
+  // "V nalezených vybrány 3 řádky (řazeno podle y: 2 úseky).": the selection of a contribution's
+  // rows in the found list, sorted in `poradi` (none: the answer's order), of at most
+  // `nejviceUseku` runs.
+  static QString TextVyberu(const tVyberRadku& radky, std::optional<tPoradi> poradi,
+                            std::size_t nejviceUseku);
+
   // For the tests.
   const tZaznamHledani& Zaznam() const { return zaznam; }
   const std::vector<tBod>& Nalezene() const { return nalezene; }

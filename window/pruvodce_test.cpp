@@ -508,13 +508,86 @@ private slots:
     }
   }
 
-  // The window shows the verdict of every query.
+  // The window shows the verdict of every query, in the colour of agreement (green, not red).
   void OvereniVOkne() {
     Otevri();
     Postav(Body(30, 100, 5));
     Hledej({0, 50, 0, 25});
-    const QString text = Pruvodce().PopisekOvereni().text();
-    QCOMPARE(text, QStringLiteral("Ověřeno: shodné s prohledáním všech 100 bodů"));
+    QLabel& popisek = Pruvodce().PopisekOvereni();
+    QCOMPARE(popisek.text(), QStringLiteral("Ověřeno: shodné s prohledáním všech 100 bodů"));
+    const QImage obraz = popisek.grab().toImage();
+    int zelenych = 0;
+    int cervenych = 0;
+    for (int y = 0; y < obraz.height(); ++y)
+      for (int x = 0; x < obraz.width(); ++x) {
+        const QColor c = obraz.pixelColor(x, y);
+        zelenych += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+        cervenych += c.red() > c.green() + 40 && c.red() > c.blue() + 40;
+      }
+    QVERIFY2(zelenych > 0 && cervenych == 0,
+             qPrintable(QStringLiteral("%1 green, %2 red pixels").arg(zelenych).arg(cervenych)));
+  }
+
+  // The rows of a contribution asked for one past the last: none (and no read past the record).
+  void RadkyZaPosledni() {
+    Postav(Body(30, 100, 5));
+    Otevri();
+    Hledej({0, 50, 0, 25});
+    const tZaznamHledani& z = Pruvodce().Zaznam();
+    QVERIFY(!z.prispevky.empty());
+    for (const std::optional<tPoradi> poradi :
+         {std::optional(podleX), std::optional(podleY), std::optional<tPoradi>()}) {
+      const tVyberRadku v =
+          RadkyPrispevku(z, z.prispevky.size(), poradi, Pruvodce().Nalezene(), 10);
+      QVERIFY(v.useky.empty());
+      QCOMPARE(v.radku, std::int64_t{0});
+    }
+  }
+
+  // The selection's line in Czech agreement with its counts (the thousands apart by a no-break
+  // space, as Czech writes them).
+  void TextVyberu_data() {
+    QTest::addColumn<std::int64_t>("radku");
+    QTest::addColumn<int>("useku");
+    QTest::addColumn<int>("poradi"); // 0 by x, 1 by y, 2 unsorted
+    QTest::addColumn<bool>("vsechny");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1") << std::int64_t{1} << 1 << 2 << true
+                       << QStringLiteral("V nalezených vybrán 1 řádek.");
+    QTest::newRow("2") << std::int64_t{2} << 1 << 2 << true
+                       << QStringLiteral("V nalezených vybrány 2 řádky.");
+    QTest::newRow("4") << std::int64_t{4} << 1 << 0 << true
+                       << QStringLiteral(
+                              "V nalezených vybrány 4 řádky (řazeno podle x: jeden úsek).");
+    QTest::newRow("5") << std::int64_t{5} << 1 << 2 << true
+                       << QStringLiteral("V nalezených vybráno 5 řádků.");
+    QTest::newRow("0") << std::int64_t{0} << 0 << 2 << true
+                       << QStringLiteral("V nalezených vybráno 0 řádků.");
+    QTest::newRow("by y, 1 run") << std::int64_t{3} << 1 << 1 << true
+                                 << QStringLiteral(
+                                        "V nalezených vybrány 3 řádky (řazeno podle y: 1 úsek).");
+    QTest::newRow("by y, 3 runs")
+        << std::int64_t{12} << 3 << 1 << true
+        << QStringLiteral("V nalezených vybráno 12 řádků (řazeno podle y: 3 úseky).");
+    QTest::newRow("by y, 5000 runs, more left")
+        << std::int64_t{21000} << 5000 << 1 << false
+        << QStringLiteral(
+               "V nalezených vybráno 21\u00A0000 řádků (řazeno podle y: 5\u00A0000 úseků), "
+               "vybráno jen prvních 5\u00A0000 úseků.");
+  }
+  void TextVyberu() {
+    QFETCH(std::int64_t, radku);
+    QFETCH(int, useku);
+    QFETCH(int, poradi);
+    QFETCH(bool, vsechny);
+    QFETCH(QString, text);
+    tVyberRadku v;
+    v.radku = radku;
+    v.useky.assign(static_cast<std::size_t>(useku), {0, 1});
+    v.vsechnyUseky = vsechny;
+    const std::optional<tPoradi> p =
+        poradi == 2 ? std::nullopt : std::optional(poradi == 0 ? podleX : podleY);
+    QCOMPARE(TPruvodceHledani::TextVyberu(v, p, 5000), text);
   }
 
   // Hidden, it traces nothing; shown, it catches up with the last query; a new tree drops the

@@ -170,10 +170,7 @@ void TForm1::Button8Click() {
     const tObdelnik r{ui->MinX->Hodnota(), ui->MaxX->Hodnota(), ui->MinY->Hodnota(),
                       ui->MaxY->Hodnota()};
     if (r.JeObraceny()) {
-      QMessageBox::information(this, windowTitle(),
-                               QStringLiteral("Chybně zadaný interval vyhledávání: dolní mez "
-                                              "(Min) je větší než horní mez (Max).\n"
-                                              "Opravte prosím zadání."),
+      QMessageBox::information(this, windowTitle(), QString::fromStdString(ZpravaObraceneho()),
                                QMessageBox::Ok);
       return;
     }

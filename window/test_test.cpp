@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -652,6 +653,49 @@ private slots:
     QCOMPARE(Memo("Memo2"), (QStringList{"x:50, y:50", "x:60, y:60"}));
   }
 
+  // One random "Hledej" of the oracle against the tree's snapshot `snimek`, sorted as `poradi`
+  // chooses; `obraceny` tells that the rectangle was inverted (refused, Memo2 as it was).
+  void HledejNahodne(const std::function<int(int, int)>& cislo, const std::vector<tBod>& snimek,
+                     int poradi, const QString& kde, bool& obraceny) {
+    const bool siroky = cislo(0, 9) == 0;
+    std::int32_t x1 = siroky ? INT_MIN : cislo(-4, 14);
+    std::int32_t x2 = siroky ? INT_MAX : cislo(-4, 14);
+    std::int32_t y1 = siroky ? INT_MIN : cislo(-4, 14);
+    std::int32_t y2 = siroky ? INT_MAX : cislo(-4, 14);
+    if (cislo(0, 9) != 0) { // now and then a reversed rectangle
+      if (x1 > x2) std::swap(x1, x2);
+      if (y1 > y2) std::swap(y1, y2);
+    }
+    const QStringList memo2Pred = Memo("Memo2");
+    tChytacZprav zpravy;
+    Hledej(x1, x2, y1, y2);
+    obraceny = x1 > x2 || y1 > y2;
+    if (obraceny) {
+      QVERIFY2(zpravy.zpravy.size() == 1, qPrintable(kde));
+      QVERIFY2(Memo("Memo2") == memo2Pred, qPrintable(kde));
+      return;
+    }
+    QVERIFY2(zpravy.zpravy.isEmpty(), qPrintable(kde));
+    std::vector<tBod> ocekavane;
+    for (tBod bod : snimek)
+      if (bod.x >= x1 && bod.x <= x2 && bod.y >= y1 && bod.y <= y2) ocekavane.push_back(bod);
+    std::vector<tBod> nalezene = BodyMema("Memo2");
+    if (ocekavane.empty()) {
+      QVERIFY2(Memo("Memo2") == QStringList{"Interval je prazdny"}, qPrintable(kde));
+    }
+    const auto klic = [&](tBod a, tBod b) { return PodleKlice(a, b, poradi == 1 ? 1 : 0); };
+    std::sort(ocekavane.begin(), ocekavane.end(), klic);
+    if (poradi == 2) std::sort(nalezene.begin(), nalezene.end(), klic);
+    QVERIFY2(nalezene == ocekavane,
+             qPrintable(kde + QStringLiteral(": [%1, %2] x [%3, %4]: found %5, expected %6")
+                                  .arg(x1)
+                                  .arg(x2)
+                                  .arg(y1)
+                                  .arg(y2)
+                                  .arg(Text(nalezene), Text(ocekavane))));
+    QVERIFY2(Popisek("Label12") == QString::number(ocekavane.size()), qPrintable(kde));
+  }
+
   // Random sequences of commands against a model of the window kept by the test: after every
   // "Hledej", Memo2 holds exactly the points of the tree's snapshot inside the rectangle, sorted
   // by the chosen key (as a multiset for "neřadit"); Memo1 always lists the entered points in
@@ -719,44 +763,12 @@ private slots:
             QVERIFY2(!Povoleno("Button8"), qPrintable(kde));
             continue;
           }
-          const bool siroky = cislo(0, 9) == 0;
-          std::int32_t x1 = siroky ? INT_MIN : cislo(-4, 14);
-          std::int32_t x2 = siroky ? INT_MAX : cislo(-4, 14);
-          std::int32_t y1 = siroky ? INT_MIN : cislo(-4, 14);
-          std::int32_t y2 = siroky ? INT_MAX : cislo(-4, 14);
-          if (cislo(0, 9) != 0) { // now and then a reversed rectangle
-            if (x1 > x2) std::swap(x1, x2);
-            if (y1 > y2) std::swap(y1, y2);
-          }
-          const QStringList memo2Pred = Memo("Memo2");
-          tChytacZprav zpravy;
-          Hledej(x1, x2, y1, y2);
-          if (x1 > x2 || y1 > y2) {
-            QVERIFY2(zpravy.zpravy.size() == 1, qPrintable(kde));
-            QVERIFY2(Memo("Memo2") == memo2Pred, qPrintable(kde));
-            continue;
-          }
-          QVERIFY2(zpravy.zpravy.isEmpty(), qPrintable(kde));
+          bool obraceny = false;
+          HledejNahodne(cislo, snimek, poradi, kde, obraceny);
+          if (QTest::currentTestFailed()) return;
+          if (obraceny) continue;
           zobrazene = zadane;
           memo1Vyplneno = true;
-          std::vector<tBod> ocekavane;
-          for (tBod bod : snimek)
-            if (bod.x >= x1 && bod.x <= x2 && bod.y >= y1 && bod.y <= y2) ocekavane.push_back(bod);
-          std::vector<tBod> nalezene = BodyMema("Memo2");
-          if (ocekavane.empty()) {
-            QVERIFY2(Memo("Memo2") == QStringList{"Interval je prazdny"}, qPrintable(kde));
-          }
-          const auto klic = [&](tBod a, tBod b) { return PodleKlice(a, b, poradi == 1 ? 1 : 0); };
-          std::sort(ocekavane.begin(), ocekavane.end(), klic);
-          if (poradi == 2) std::sort(nalezene.begin(), nalezene.end(), klic);
-          QVERIFY2(nalezene == ocekavane,
-                   qPrintable(kde + QStringLiteral(": [%1, %2] x [%3, %4]: found %5, expected %6")
-                                        .arg(x1)
-                                        .arg(x2)
-                                        .arg(y1)
-                                        .arg(y2)
-                                        .arg(Text(nalezene), Text(ocekavane))));
-          QVERIFY2(Popisek("Label12") == QString::number(ocekavane.size()), qPrintable(kde));
         }
         if (!memo1Vyplneno) {
           QVERIFY2(Memo("Memo1").isEmpty(), qPrintable(kde));
