@@ -1,5 +1,4 @@
-// The program: the command line decides whether it opens its window or answers one query on
-// standard output (see prikazovaRadka.h).
+// The program: its start, the command line and the window, is prikazovaRadka.h's.
 #include "prikazovaRadka.h"
 
 int main(int argc, char* argv[]) {

@@ -299,7 +299,9 @@ std::variant<tZadani, QString> CtiPrikazovouRadku(tSurove surove) {
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      QStringLiteral("Testovací nástroj dvourozměrného stromu rozsahů."));
+      QStringLiteral("Testovací nástroj dvourozměrného stromu rozsahů. Každá volba smí být "
+                     "zadána nejvýše jednou; meze jsou celá čísla (nepovinné znaménko, desítkové "
+                     "číslice)."));
   std::vector<QCommandLineOption> o;
   for (const tVolba& v : Volby()) {
     o.emplace_back(v.jmena, v.popis, v.hodnota);

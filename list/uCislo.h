@@ -1,6 +1,6 @@
 // The one reading of a whole number typed or written as text: point files, rectangle files, the
-// command line's bounds and ROZSAH_VLAKNA all come through here (the window's integer fields
-// keep their own reading, which also takes other scripts' digits and the locale's signs).
+// command line's bounds, ROZSAH_VLAKNA and the window's integer fields all come through here (the
+// fields first take the locale's signs and other scripts' digits as the ASCII ones).
 //
 // A number is an optional sign ("+" or "-"), then one or more decimal digits 0-9, leading zeros
 // allowed; nothing else (no spaces inside, no group separators, no "0x"). Standing alone in a

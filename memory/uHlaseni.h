@@ -58,6 +58,9 @@ public:
   void Hlas(std::int64_t hotovo, std::int64_t celkem) {
     if (!Pokracuj(hotovo, celkem)) throw tZruseno();
   }
+  // The last report of a command: its work is prepared and nothing is changed yet, so a stop
+  // here still leaves everything as it was.
+  void Naposledy() { Hlas(1, 1); }
   // Units of work between two reports of a loop.
   virtual std::int64_t Krok() const { return krokHlaseni; }
   // Runs `prace` to its end (see above); what it throws comes out of here.

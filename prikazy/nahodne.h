@@ -1,4 +1,5 @@
-// The points of "Přidej náhodné": x and y drawn in 0..99, x first.
+// The points of "Přidej náhodné": x and y drawn in 0..99, x first. Linear: the order is made by
+// counting the points of each cell of the 100 x 100 grid, not by a sort.
 #pragma once
 
 #include "uHlaseni.h"

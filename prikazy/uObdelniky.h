@@ -4,11 +4,13 @@
 // header "x1,x2,y1,y2" (any of the separators below, either case) as the first line that is not
 // blank; then one rectangle a line, its four values separated by commas, semicolons, spaces or
 // tabs; spaces around values and blank lines ignored; lines end in LF or CRLF, the last one may
-// end without either. A value is a decimal integer with an optional sign in the 32-bit range.
-// A rectangle whose lower bound exceeds its upper one (uObdelnik.h) is an error too.
+// end without either, and be no longer than point files' lines. A value is a number as uCislo.h
+// reads it, in the 32-bit range. A rectangle whose lower bound exceeds its upper one
+// (uObdelnik.h) is an error too, in the window's wording.
 //
 // Anything else is a tChybaSouboru naming the line (counted from 1) and its text; the reader reads
-// the whole text before it returns, so no query is answered over half a file.
+// the whole text before it returns, so no query is answered over half a file. Beside the reader,
+// the words of --check's and the second window's verdict on an answer.
 #pragma once
 
 #include "uObdelnik.h"

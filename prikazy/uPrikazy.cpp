@@ -42,7 +42,9 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom) {
 
 void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni& hlaseni) {
   OverPamet(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()), rozpocet);
-  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, &hlaseni).Bajty(), rozpocet);
+  const tOdhadPameti odhad = t2Strom::Odhad(seznam, 0, nullptr, &hlaseni);
+  if (odhad.Bajty() > rozpocet)
+    throw t2MaloPameti(t2Strom::VejdeBodu(seznam.DejPocet(), odhad, rozpocet));
 }
 
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
@@ -119,7 +121,7 @@ std::vector<tBod> tPrikazy::PridejBod(tBod bod, tHlaseni& hlaseni) {
     body = Snimek(*seznamBodu, hlaseni);
     body.push_back(bod);
   });
-  hlaseni.Hlas(1, 1);
+  hlaseni.Naposledy();
   seznamBodu->Pridej(bod);
   ++zmenBodu;
   return body;
@@ -146,7 +148,7 @@ std::vector<tBod> tPrikazy::NahodneBody(std::int32_t pocet, std::uint32_t seme, 
     hlaseni.Etapa("Ukládám body do seznamu…");
     nove = NovySeznam(body, hlaseni);
   });
-  hlaseni.Hlas(1, 1);
+  hlaseni.Naposledy();
   staryBody = std::exchange(seznamBodu, std::move(nove));
   ++zmenBodu;
   return body;
@@ -171,7 +173,7 @@ std::vector<tBod> tPrikazy::Serad(tHlaseni& hlaseni) {
     hlaseni.Etapa("Zobrazuji zadané body…");
     body = Snimek(*seznamBodu, hlaseni);
   });
-  hlaseni.Hlas(1, 1);
+  hlaseni.Naposledy();
   if (puvodni) puvodni->Potvrd();
   return body;
 }
@@ -192,7 +194,7 @@ void tPrikazy::Postav(tHlaseni& hlaseni) {
     puvodni.emplace(*seznamBodu, hlaseni);
     novy = std::make_unique<t2Strom>(*seznamBodu, t2Stavba{.vlakna = 0, .prubeh = &hlaseni});
   });
-  hlaseni.Hlas(1, 1); // the last chance to stop, before the new tree replaces the old
+  hlaseni.Naposledy(); // before the new tree replaces the old
   puvodni->Potvrd();
   staryStrom = std::exchange(strom2D, std::move(novy));
   puvod = {seznamBodu->DejPocet(), std::chrono::system_clock::now(), false};
@@ -235,7 +237,7 @@ tPrikazy::tOdpoved tPrikazy::Hledej(tObdelnik r, tHlaseni& hlaseni) {
     hlaseni.Etapa("Zobrazuji nalezené body…");
     kopie = odpoved.nalezene;
   });
-  hlaseni.Hlas(1, 1);
+  hlaseni.Naposledy();
   nalezene = std::move(kopie);
   dotaz = r;
   poradiNalezenych = poradi;
@@ -252,7 +254,7 @@ std::vector<tBod> tPrikazy::Nahrad(std::vector<tBod> body, tHlaseni& hlaseni) {
     hlaseni.Etapa("Ukládám body do seznamu…");
     nove = NovySeznam(body, hlaseni);
   });
-  hlaseni.Hlas(1, 1);
+  hlaseni.Naposledy();
   staryBody = std::exchange(seznamBodu, std::move(nove));
   ++zmenBodu;
   return body; // the display's copy: the points as the list now holds them
@@ -274,7 +276,7 @@ std::vector<tBod> tPrikazy::Pripoj(std::vector<tBod> body, tHlaseni& hlaseni) {
     zobrazeni = Snimek(*seznamBodu, hlaseni);
     zobrazeni.insert(zobrazeni.end(), body.begin(), body.end());
   });
-  hlaseni.Hlas(1, 1);
+  hlaseni.Naposledy();
   seznamBodu->Pripoj(nove.get()); // in constant time
   if (pridano > 0) ++zmenBodu;
   return zobrazeni;
@@ -331,6 +333,9 @@ void tPrikazy::Uklid(tHlaseni& hlaseni) {
 std::string ZpravaChyby() noexcept {
   try {
     throw;
+  } catch (const t2MaloPameti& malo) {
+    return "Out of memory. Bodů, pro které by paměť na strom stačila: asi " +
+           std::to_string(malo.vejdeBodu) + ".";
   } catch (const tMaloPameti& chyba) {
     return chyba.what();
   } catch (const std::bad_alloc&) {

@@ -1,22 +1,20 @@
 // The program's commands and the state they work on, without a window: the form's handlers, the
-// main window's menus, the second window and the command line all go through here, so each
-// command is written once.
+// main window's menus, the second window and the command line all call them, so each command is
+// written once.
 //
-// The state is the test window's: the entered points `seznamBodu` (from `Vytvor` to `Zrus`), the
-// last tree built `strom2D` (none until the first build), the points the last query found and
-// the order chosen for them. A tree is a snapshot: it keeps answering over the points it was
-// built from until the next build replaces it.
+// Owns the test window's state: the entered points (from `Vytvor` to `Zrus`), the last tree built
+// (a snapshot: it answers over the points it was built from until the next build replaces it),
+// the last query's points and their order, and what the last command replaced, until `Uklid`.
 //
-// Every command that allocates in proportion to its input first checks that it fits in the
-// memory budget, on the estimates of the structures it makes (the list's, the trees', a vector's
-// storage), and throws std::bad_alloc before it changes anything when it does not. Every command
-// reports to the tHlaseni it is given and can be stopped at any report; what it makes replaces
-// the old only after its last report, so a failed, refused or stopped command leaves the state
-// as it was. Heavy work that cannot report runs through the hook's `Vyckej`, which only prepares;
-// the state changes on the caller's thread.
-//
-// Each command returns what the window shows afterwards (a snapshot of the points), so that a
+// Every command checks its memory on the estimates of what it makes, and throws std::bad_alloc
+// before it changes anything when that does not fit; it reports to its hook (uHlaseni.h) and
+// replaces the old state only after its last report, so a failed, refused or stopped command
+// leaves everything as it was. Heavy work runs in the hook's `Vyckej`, which only prepares; the
+// state changes on the caller's thread. Each command returns the display of the points, so that a
 // caller never walks the list itself.
+//
+// Cost: a command is linear in the points it touches, a sort or a build n log n; between a
+// command and `Uklid` the old list or tree is held beside the new.
 #pragma once
 
 #include "u2Strom.h"

@@ -224,7 +224,7 @@ void UlozSoubor(const std::string& zadana, std::span<const tBod> body, tHlaseni&
       prava = 0666 & ~maska;
     }
     if (::fchmod(soubor.fd, prava) != 0 || ::fsync(soubor.fd) != 0) Selhani(errno);
-    hlaseni.Hlas(1, 1); // the last chance to stop, before the old file is replaced
+    hlaseni.Naposledy(); // before the new file replaces the old
     if (::rename(docasny.c_str(), cesta.c_str()) != 0) Selhani(errno);
   } catch (const tZruseno&) {
     ::unlink(docasny.c_str());

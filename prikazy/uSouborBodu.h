@@ -5,9 +5,13 @@
 // replaces its points only with a whole file. Before reading, the file's size is weighed against
 // the memory the caller may still use, with the most points a file of that size can hold; a file
 // whose size is not known up front (a pipe, a device) is read in pieces and refused as soon as it
-// outgrows the memory, not once it has taken it all. Saving writes the new text beside the old
+// outgrows the memory (tMaloPameti, naming it), not once it has taken it all; a line longer than
+// the reader takes (uSoubor.h) is refused as soon as it has come in, so endless input ends early. Saving writes the new text beside the old
 // file and lets it take the old file's place (a rename) only when all of it is on disk, so a
 // failed or stopped save leaves the old file whole and nothing beside it.
+//
+// Cost: opening holds the file's text and its parsed points at once (OdhadOtevreni); saving holds
+// one piece of text (4 MiB) at a time. Both report between pieces.
 #pragma once
 
 #include "uHlaseni.h"

@@ -1,11 +1,14 @@
 #include "pole.h"
 
+#include "uCislo.h"
+
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLocale>
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace {
 // Invisible characters that right-to-left locales write around a number's sign so that it
@@ -23,10 +26,10 @@ QString BezZnacekSmeru(QString text) {
 
 enum class tCteni { cele, rozepsane, neplatne };
 
-// Reads `text` as a whole integer: an optional sign, then decimal digits. Direction marks and
-// white space around the number are passed over. A text that could still become an integer
-// (empty, a sign alone) is `rozepsane`; a value outside 32 bits is `neplatne`, so that a
-// keystroke taking the text past the range is refused.
+// Reads `text` as a whole integer: an optional sign (the locale's too), then decimal digits of
+// any script. Direction marks and white space around the number are passed over. A text that could
+// still become an integer (empty, a sign alone) is `rozepsane`; a value outside 32 bits is
+// `neplatne`, so that a keystroke taking the text past the range is refused.
 tCteni Cti(const QString& puvodni, const QLocale& mistni, std::int32_t& hodnota) {
   const QString text = BezZnacekSmeru(puvodni).trimmed();
   const QString minus = BezZnacekSmeru(mistni.negativeSign());
@@ -46,18 +49,16 @@ tCteni Cti(const QString& puvodni, const QLocale& mistni, std::int32_t& hodnota)
   }
   if (i == text.size()) return tCteni::rozepsane;
 
-  // The magnitude in 64 bits, checked after every digit, so that no number of digits wraps it.
-  const std::int64_t mez = zaporne ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
-                                   : std::int64_t{std::numeric_limits<std::int32_t>::max()};
-  std::int64_t velikost = 0;
+  // The sign as the program's one reading of a number takes it, the digits as ASCII ones (any
+  // other character as one that is no digit): then that reading (uCislo.h) decides, range and
+  // all, as it does for files and bounds.
+  std::string ascii = zaporne ? "-" : "";
   for (; i < text.size(); ++i) {
     const int cislice = text[i].digitValue(); // any script's decimal digit, -1 for the rest
-    if (!text[i].isDigit() || cislice < 0 || cislice > 9) return tCteni::neplatne;
-    velikost = velikost * 10 + cislice;
-    if (velikost > mez) return tCteni::neplatne;
+    const bool jeCislice = text[i].isDigit() && cislice >= 0 && cislice <= 9;
+    ascii.push_back(jeCislice ? static_cast<char>('0' + cislice) : '?');
   }
-  hodnota = static_cast<std::int32_t>(zaporne ? -velikost : velikost);
-  return tCteni::cele;
+  return CtiCislo32(ascii, hodnota) == tCteniCisla::cislo ? tCteni::cele : tCteni::neplatne;
 }
 
 // The whole text as `kde`'s tooltip while it does not fit in `pole`, no tooltip while it does.

@@ -314,17 +314,21 @@ QString TPruvodceHledani::TextOvereni(const tOvereni& o) {
   return text;
 }
 
+namespace {
+constexpr tTvary vybrano{"vybrán", "vybrány", "vybráno"};
+constexpr tTvary useky{"úsek", "úseky", "úseků"};
+} // namespace
+
 QString TPruvodceHledani::TextVyberu(const tVyberRadku& radky, std::optional<tPoradi> poradi,
                                      std::size_t nejviceUseku) {
   const std::int64_t n = radky.radku;
-  QString text = QStringLiteral("V nalezených %1 %2 %3")
-                     .arg(Tvar(n, "vybrán", "vybrány", "vybráno"), Cislo(n),
-                          Tvar(n, "řádek", "řádky", "řádků"));
+  QString text =
+      QStringLiteral("V nalezených %1 %2 %3").arg(Slovo(n, vybrano), Cislo(n), Slovo(n, radku));
   const auto useku = static_cast<std::int64_t>(radky.useky.size());
   if (poradi)
-    text += *poradi == podleX ? QStringLiteral(" (řazeno podle x: jeden úsek)")
-                              : QStringLiteral(" (řazeno podle y: %1 %2)")
-                                    .arg(Cislo(useku), Tvar(useku, "úsek", "úseky", "úseků"));
+    text += *poradi == podleX
+                ? QStringLiteral(" (řazeno podle x: jeden úsek)")
+                : QStringLiteral(" (řazeno podle y: %1 %2)").arg(Cislo(useku), Slovo(useku, useky));
   if (!radky.vsechnyUseky)
     text += QStringLiteral(", vybráno jen prvních %1 úseků")
                 .arg(Cislo(static_cast<std::int64_t>(nejviceUseku)));
