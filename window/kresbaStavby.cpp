@@ -76,6 +76,11 @@ QRect TKresbaStavby::Box(const tKrokStavby& k) const {
   return {stred - sirka / 2, 10 + radek * vyskaHladiny, sirka, vyskaBoxu};
 }
 
+QRect TKresbaStavby::BoxKroku(int p) const {
+  if (p <= 0 || p > static_cast<int>(kroky.size())) return {};
+  return Box(kroky[static_cast<std::size_t>(p - 1)]);
+}
+
 QString TKresbaStavby::Popis(int p) const {
   if (p <= 0 || p > PocetKroku()) return {};
   if (kroky.empty()) {

@@ -84,7 +84,7 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   sloupecGrafu->addWidget(graf, 1);
   sloupecGrafu->addWidget(popisGrafu);
   stavba = new TKresbaStavby;
-  auto* posuvnikStavby = new QScrollArea(this);
+  posuvnikStavby = new QScrollArea(this);
   posuvnikStavby->setWidget(stavba);
   posuvnikStavby->setBackgroundRole(QPalette::Base);
   krokovaniStavby = new TKrokovani(this);
@@ -448,6 +448,8 @@ void TPruvodceHledani::UkazAktualniBox() {
 void TPruvodceHledani::UkazKrokStavby(int poloha) {
   stavba->NastavPolohu(poloha);
   krokovaniStavby->NastavPopis(stavba->Popis(poloha));
+  if (const QRect box = stavba->BoxKroku(poloha); !box.isNull())
+    posuvnikStavby->ensureVisible(box.center().x(), box.center().y(), box.width(), 60);
 }
 
 bool TPruvodceHledani::UlozObrazekKarty(const QString& cesta) {

@@ -125,6 +125,7 @@ private:
   QLabel* popisGrafu;
   TKrokovani* krokovani;
   TKresbaStavby* stavba;
+  QScrollArea* posuvnikStavby;
   TKrokovani* krokovaniStavby;
   QTabWidget* karty;
   QPushButton* tlacitkoUlozit;
