@@ -7,10 +7,14 @@
 #include <QFileSystemModel>
 #include <QLocale>
 
-QString VelikostSouboru(qint64 bajtu) {
-  if (bajtu < 0 || bajtu >= 1024)
-    return QLocale(QLocale::Czech).formattedDataSize(bajtu, 1, QLocale::DataSizeIecFormat);
-  return QStringLiteral("%1 %2").arg(Cislo(bajtu), Tvar(bajtu, "bajt", "bajty", "bajtů"));
+namespace {
+constexpr tTvary bajtu{"bajt", "bajty", "bajtů"};
+} // namespace
+
+QString VelikostSouboru(qint64 velikost) {
+  if (velikost < 0 || velikost >= 1024)
+    return QLocale(QLocale::Czech).formattedDataSize(velikost, 1, QLocale::DataSizeIecFormat);
+  return QStringLiteral("%1 %2").arg(Cislo(velikost), Slovo(velikost, bajtu));
 }
 
 QVariant TCeskeSoubory::data(const QModelIndex& index, int role) const {

@@ -17,7 +17,7 @@ public:
 };
 
 // A file's size as the dialog shows it: "5 bajtů", "1 bajt", then "48,8 KiB" and up.
-QString VelikostSouboru(qint64 bajtu);
+QString VelikostSouboru(qint64 velikost);
 
 // Makes `dialog` the program's: Qt's own, in Czech, to open an existing file or to save one (with
 // `.csv` added to a name that has no ending).

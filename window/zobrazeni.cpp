@@ -16,8 +16,9 @@ QString RozsahX(std::int32_t od, std::int32_t po) {
   return od == po ? QStringLiteral("x %1").arg(od) : QStringLiteral("x %1…%2").arg(od).arg(po);
 }
 
-QString Tvar(std::int64_t n, const char* jeden, const char* dva, const char* pet) {
-  return QString::fromUtf8(n == 1 ? jeden : n >= 2 && n <= 4 ? dva : pet);
+QString Slovo(std::int64_t n, const tTvary& tvary) {
+  const std::string_view slovo = Tvar(n, tvary);
+  return QString::fromUtf8(slovo.data(), static_cast<qsizetype>(slovo.size()));
 }
 
 QString TextStarehoStromu(const std::optional<tPrikazy::tPuvodStromu>& puvod) {
@@ -29,5 +30,5 @@ QString TextStarehoStromu(const std::optional<tPrikazy::tPuvodStromu>& puvod) {
                           ? cesky.toString(kdy.time(), QStringLiteral("H:mm:ss"))
                           : cesky.toString(kdy, QStringLiteral("d. M. yyyy H:mm:ss"));
   return QStringLiteral("Strom je z dřívějších bodů (%1 %2, %3)")
-      .arg(Cislo(puvod->bodu), Tvar(puvod->bodu, "bod", "body", "bodů"), cas);
+      .arg(Cislo(puvod->bodu), Slovo(puvod->bodu, bodu), cas);
 }

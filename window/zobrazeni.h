@@ -3,6 +3,7 @@
 // entered points.
 #pragma once
 
+#include "uCislo.h"
 #include "uPrikazy.h"
 #include "uSeznam.h"
 
@@ -20,9 +21,9 @@ QString Cislo(std::int64_t n);
 // "x 5" for one value, "x 5…17" for a range.
 QString RozsahX(std::int32_t od, std::int32_t po);
 
-// The noun's form that goes with `n` in Czech: for 1, for 2 to 4, for the rest ("1 řádek",
-// "3 řádky", "5 řádků").
-QString Tvar(std::int64_t n, const char* jeden, const char* dva, const char* pet);
+// The word's form that goes with `n` in Czech agreement (Tvar of uCislo.h), for Qt's texts:
+// "1 řádek", "3 řádky", "5 řádků".
+QString Slovo(std::int64_t n, const tTvary& tvary);
 
 // "Strom je z dřívějších bodů (1 000 bodů, 12:31:05)" while the entered points have changed
 // since the tree was built (with the day before the time when it was not built today); empty
