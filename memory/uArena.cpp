@@ -31,13 +31,13 @@ void Odmapuj(tHlavicka* h) noexcept {
 }
 } // namespace
 
-std::uint64_t tArena::Namapuje(std::uint64_t bajty) {
+std::uint64_t tArena::Namapuje(std::uint64_t bajty, std::size_t velkyOd) {
   std::uint64_t namapuje = 0;
   std::uint64_t vejde = 0;
   for (std::uint32_t k = 0; vejde < bajty; ++k) {
     const std::uint64_t kus = VelikostKusu(k);
     namapuje += kus;
-    vejde += kus - hlavickaKusu - (nejvetsiVKusu - zarovnani);
+    vejde += kus - hlavickaKusu - (velkyOd - zarovnani);
   }
   return namapuje;
 }

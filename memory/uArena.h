@@ -23,6 +23,7 @@
 // a scratch step returned, is reported as if it were a read past a heap block.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -125,16 +126,27 @@ public:
   // The bytes a mapping of `bajty` takes (whole pages).
   static std::uint64_t Mapovani(std::uint64_t bajty);
   // The size of the k-th chunk of an arena (from 0).
-  static std::size_t VelikostKusu(std::uint32_t k) { return k >= 5 ? velikostKusu : prvniKus << k; }
-  // What one arena maps for `bajty` of requests of at most `nejvetsiVKusu` bytes each, made one
-  // after another: the chunks until they hold them all (what does not fit at the end of a chunk
-  // starts the next).
-  static std::uint64_t Namapuje(std::uint64_t bajty);
-  // At most what arenas map for `bajty` of such requests shared among any number of them, beside
-  // a chunk for each: the bytes of requests, and the room the chunks' headers and ends may leave.
-  static std::uint64_t NamapujeNejvys(std::uint64_t bajty) {
-    constexpr std::uint64_t ztrata = hlavickaKusu + nejvetsiVKusu - zarovnani;
-    return bajty + (bajty + prvniKus - ztrata - 1) / (prvniKus - ztrata) * ztrata;
+  static std::size_t VelikostKusu(std::uint32_t k) {
+    return k >= rostoucichKusu ? velikostKusu : prvniKus << k;
+  }
+  // The chunks below the largest size: 64 KiB to 1 MiB.
+  static constexpr std::uint32_t rostoucichKusu = 5;
+  // What one arena maps for `bajty` of requests of at most `velkyOd` bytes each (the arena's
+  // own limit, at most a quarter of the first chunk), made one after another: the chunks until
+  // they hold them all (what does not fit at the end of a chunk starts the next).
+  static std::uint64_t Namapuje(std::uint64_t bajty, std::size_t velkyOd = nejvetsiVKusu);
+  // At most what `aren` arenas map for `bajty` of such requests shared among them in any way,
+  // beside a chunk for each (its last, part full): the bytes of requests, and the room the chunks'
+  // headers and ends may leave, in each arena's growing chunks and in the largest ones.
+  static std::uint64_t NamapujeNejvys(std::uint64_t bajty, unsigned aren,
+                                      std::size_t velkyOd = nejvetsiVKusu) {
+    // The full chunks: each holds at least its size less the loss, and all but each arena's
+    // first few are of the largest size.
+    const std::uint64_t ztrata = hlavickaKusu + velkyOd - zarovnani;
+    const std::uint64_t kusu =
+        std::min(std::uint64_t{aren} * rostoucichKusu + bajty / (velikostKusu - ztrata),
+                 (bajty + prvniKus - ztrata - 1) / (prvniKus - ztrata));
+    return bajty + kusu * ztrata;
   }
 
 private:

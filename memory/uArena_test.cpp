@@ -45,7 +45,7 @@ TEST(Arena, NamapujeKolikOdhadRika) {
       }
       EXPECT_LE(arena.DejNamapovano(), tArena::Namapuje(vzato));
       EXPECT_GE(arena.DejNamapovano() + tArena::velikostKusu, tArena::Namapuje(vzato));
-      EXPECT_LE(arena.DejNamapovano(), tArena::NamapujeNejvys(vzato) + tArena::velikostKusu);
+      EXPECT_LE(arena.DejNamapovano(), tArena::NamapujeNejvys(vzato, 1) + tArena::velikostKusu);
     }
   }
   tArena arena;

@@ -26,6 +26,7 @@ tOdhadPameti& tOdhadPameti::operator+=(const tOdhadPameti& jiny) {
   arena += jiny.arena;
   predem += jiny.predem;
   vlaken = std::max(vlaken, jiny.vlaken);
+  velkyOdAreny = std::max(velkyOdAreny, jiny.velkyOdAreny);
   return *this;
 }
 
@@ -33,8 +34,8 @@ std::uint64_t tOdhadPameti::BajtyPameti() const {
   // On several threads, each thread's arena may end in a chunk part full.
   const std::uint64_t areny =
       vlaken <= 1 || arena == 0
-          ? tArena::Namapuje(arena)
-          : tArena::NamapujeNejvys(arena) + std::uint64_t{vlaken} * tArena::velikostKusu;
+          ? tArena::Namapuje(arena, velkyOdAreny)
+          : tArena::NamapujeNejvys(arena, vlaken, velkyOdAreny) + std::uint64_t{vlaken} * tArena::velikostKusu;
   return std::max(predem, halda + mapovani + areny);
 }
 

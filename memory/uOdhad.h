@@ -34,8 +34,11 @@ public:
   template <class T> void VArene(std::uint64_t pocet) {
     VArene(pocet * tArena::Zaokrouhli(sizeof(T)));
   }
-  // `bajty` more bytes of requests to an arena, none larger than tArena::nejvetsiVKusu.
+  // `bajty` more bytes of requests to an arena, none larger than its limit (VelkyOdAreny).
   void VArene(std::uint64_t bajty) { arena += bajty; }
+  // The arenas' requests go into chunks up to `velkyOd` bytes each (tArena's constructor), so a
+  // chunk may leave that much unused at its end.
+  void VelkyOdAreny(std::size_t velkyOd) { velkyOdAreny = velkyOd; }
 
   tOdhadPameti& operator+=(const tOdhadPameti& jiny);
   friend tOdhadPameti operator+(tOdhadPameti a, const tOdhadPameti& b) { return a += b; }
@@ -43,6 +46,7 @@ public:
   // The arena's objects are made on `pocet` threads started for the purpose: each has a stack
   // and an arena of its own, whose last chunk may stay part full.
   void NaVlaknech(unsigned pocet) { vlaken = pocet; }
+  unsigned DejVlaken() const { return vlaken; }
 
   // The bytes all of it takes: heap blocks with their overhead, mappings, whole chunks, and the
   // threads' stacks.
@@ -77,5 +81,6 @@ private:
   std::uint64_t mapovani = 0; // bytes
   std::uint64_t arena = 0;    // bytes of requests
   std::uint64_t predem = 0;   // bytes
+  std::size_t velkyOdAreny = tArena::nejvetsiVKusu;
   unsigned vlaken = 1;
 };

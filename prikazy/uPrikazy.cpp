@@ -42,7 +42,9 @@ std::uint64_t OdhadOdpovedi(const t2Strom& strom) {
 
 void OverStrom(const tSeznam& seznam, std::uint64_t rozpocet, tHlaseni& hlaseni) {
   OverPamet(t2Strom::PomocnaPametOdhadu(seznam.DejPocet()), rozpocet);
-  OverPamet(t2Strom::Odhad(seznam, 0, nullptr, &hlaseni).Bajty(), rozpocet);
+  const tOdhadPameti odhad = t2Strom::Odhad(seznam, 0, nullptr, &hlaseni);
+  if (odhad.Bajty() > rozpocet)
+    throw t2MaloPameti(t2Strom::VejdeBodu(seznam.DejPocet(), odhad, rozpocet));
 }
 
 void SeradBody(std::vector<tBod>& body, std::optional<tPoradi> poradi) {
@@ -331,6 +333,9 @@ void tPrikazy::Uklid(tHlaseni& hlaseni) {
 std::string ZpravaChyby() noexcept {
   try {
     throw;
+  } catch (const t2MaloPameti& malo) {
+    return "Out of memory. Bodů, pro které by paměť na strom stačila: asi " +
+           std::to_string(malo.vejdeBodu) + ".";
   } catch (const tMaloPameti& chyba) {
     return chyba.what();
   } catch (const std::bad_alloc&) {

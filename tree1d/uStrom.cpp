@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -55,8 +56,11 @@ tStrom::~tStrom() = default;
 //       /   \               level 1: [1 2], [3 4] paired; [5] moves up alone
 //   [1 2]   [3 4]   [5]     leaves: pairs of distinct values, the last one alone
 //
-// Every node is made in `arena`, so a failure at any point leaves nothing that the arena's owner
-// does not release. The queue's ring is taken from `prace` and given back at the end.
+// Every node is made in one block of `arena`, the leaves first and then each level's inner nodes
+// in the order they are made, so that a node's children are a few bytes' distance away (tPotomek)
+// and the levels near the root share cache lines. A failure at any point leaves nothing that the
+// arena's owner does not release. The queue's ring is taken from `prace` and given back at the
+// end.
 void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
   if (seznam->JePrazdny()) return;
   if (seradit) seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
@@ -85,6 +89,10 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
                : static_cast<tFronta::tPrvekFronty*>(prace->Vezmi(tFronta::Bajtu(listu)));
   }
   tFronta fronta(listu, mimo);
+  const std::uint64_t bajtu = BajtuUzlu(tvar);
+  if (bajtu > tPotomek<tUzel>::nejdelsiBlok) throw std::bad_alloc();
+  char* dalsiList = static_cast<char*>(arena.Vezmi(static_cast<std::size_t>(bajtu)));
+  char* dalsiUzel = dalsiList + static_cast<std::size_t>(tvar.Listu()) * sizeof(tList);
 
   // The leaves, from the runs of equal y, two runs a leaf. The check of the order also covers
   // the step from each run to the next one.
@@ -96,7 +104,8 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
       p = seznam->Prvek(it);
       it = ZaBehem(*seznam, it, !seradit);
     }
-    auto* list = arena.Novy<tList>();
+    auto* list = ::new (dalsiList) tList();
+    dalsiList += sizeof(tList);
     list->klic = q->bod.y;
     list->prvni = q;
     list->druhy = p;
@@ -106,8 +115,9 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
   // Skipping the runs with the cursor would have left it on the last element.
   seznam->NastavAktualni(seznam->Prvek(std::prev(seznam->end())));
 
-  koren = Koren(tvar, fronta, [&arena](std::int64_t, tUzel* a, std::int32_t klicA, tUzel* b) {
-    auto* uzel = arena.Novy<tUzel>();
+  koren = Koren(tvar, fronta, [&dalsiUzel](std::int64_t, tUzel* a, std::int32_t klicA, tUzel* b) {
+    auto* uzel = ::new (dalsiUzel) tUzel();
+    dalsiUzel += sizeof(tUzel);
     uzel->levy = a;
     uzel->pravy = b;
     uzel->klic = klicA; // the largest y of the left subtree

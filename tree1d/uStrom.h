@@ -37,28 +37,67 @@
 #include <optional>
 #include <type_traits>
 
-// A child of a node: a reference to a node that the tree's arena owns. It owns nothing and is
-// read as the node pointer it holds (`get()`, `->`, a test against null).
-template <class Uzel> class tPotomek {
+// A reference to an object that the tree's arena owns: it owns nothing and is read as the
+// pointer it holds (`get()`, `->`, a test against null).
+template <class T> class tUkazatel {
 public:
-  tPotomek() = default;
-  tPotomek& operator=(Uzel* uzel) {
-    p = uzel;
+  tUkazatel() = default;
+  tUkazatel& operator=(T* t) {
+    p = t;
     return *this;
   }
-  Uzel* get() const { return p; }
-  Uzel* operator->() const { return p; }
-  Uzel& operator*() const { return *p; }
+  T* get() const { return p; }
+  T* operator->() const { return p; }
+  T& operator*() const { return *p; }
   explicit operator bool() const { return p != nullptr; }
-  friend bool operator==(const tPotomek& a, std::nullptr_t) { return a.p == nullptr; }
+  friend bool operator==(const tUkazatel& a, std::nullptr_t) { return a.p == nullptr; }
 
 private:
-  Uzel* p = nullptr;
+  T* p = nullptr;
+};
+
+// A child of a node, read as the node pointer it stands for (`get()`, `->`, a test against null),
+// stored in 4 bytes: the child's distance from the handle itself, in steps of 4 bytes (0: null).
+// A tree makes all its nodes in one block (tStrom::Postav, the two-dimensional tree's levels), so
+// a child is never further than its block is long; a block too long for the distance (over 8 GiB
+// of nodes) is refused before any node is made in it. Not copyable: the distance holds only where
+// the handle stands.
+template <class Uzel> class tPotomek {
+public:
+  static constexpr std::int64_t krokPosunu = 4;
+  // The longest block of nodes whose links fit.
+  static constexpr std::uint64_t nejdelsiBlok = std::uint64_t{krokPosunu} << 31;
+
+  tPotomek() = default;
+  tPotomek(const tPotomek&) = delete;
+  tPotomek& operator=(const tPotomek&) = delete;
+  tPotomek& operator=(Uzel* uzel) {
+    if (uzel == nullptr) {
+      posun = 0;
+      return *this;
+    }
+    const std::ptrdiff_t d = reinterpret_cast<const char*>(uzel) - reinterpret_cast<const char*>(this);
+    SEZNAM_OVER(d % krokPosunu == 0 && d / krokPosunu >= INT32_MIN && d / krokPosunu <= INT32_MAX);
+    posun = static_cast<std::int32_t>(d / krokPosunu);
+    return *this;
+  }
+  Uzel* get() const {
+    auto* p = reinterpret_cast<Uzel*>(const_cast<char*>(reinterpret_cast<const char*>(this)) +
+                                      std::ptrdiff_t{posun} * krokPosunu);
+    return posun != 0 ? p : nullptr;
+  }
+  Uzel* operator->() const { return get(); }
+  Uzel& operator*() const { return *get(); }
+  explicit operator bool() const { return posun != 0; }
+  friend bool operator==(const tPotomek& a, std::nullptr_t) { return a.posun == 0; }
+
+private:
+  std::int32_t posun = 0;
 };
 
 // The nodes live in an arena and are never destroyed one by one: no virtual destructor, nothing
-// to release (a node is told apart from a leaf by its flag).
-struct tUzel {
+// to release (a node is told apart from a leaf by its flag). 16 bytes an inner node, 32 a leaf.
+struct alignas(8) tUzel {
   tUzel() = default;
   tUzel(const tUzel&) = delete;
   tUzel& operator=(const tUzel&) = delete;
@@ -84,6 +123,7 @@ struct tList : tUzel {
   tPrvek* druhy = nullptr; // first element of the run of the second y value, or null
 };
 static_assert(std::is_trivially_destructible_v<tUzel> && std::is_trivially_destructible_v<tList>);
+static_assert(sizeof(tUzel) == 16 && sizeof(tList) == 32);
 
 using tFronta = tFrontaObecna<tUzel>;
 
@@ -134,8 +174,14 @@ public:
   static tOdhadPameti Odhad(const tSeznam& seznam);
   // The shape of a tree over `ruznychY` distinct y.
   static tTvarStromu Tvar(std::int64_t ruznychY) { return tTvarStromu((ruznychY + 1) / 2, false); }
-  // The nodes of a tree over `ruznychY` distinct y, in an arena.
-  static tOdhadPameti OdhadUzlu(std::int64_t ruznychY);
+  // The nodes of a tree over `ruznychY` distinct y: one block in an arena whose requests up to
+  // `velkyOd` bytes go into its chunks (tArena).
+  static tOdhadPameti OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd = tArena::nejvetsiVKusu);
+  // The bytes of that block: the leaves, then the inner nodes level by level.
+  static std::uint64_t BajtuUzlu(const tTvarStromu& tvar) {
+    return static_cast<std::uint64_t>(tvar.Listu()) * sizeof(tList) +
+           static_cast<std::uint64_t>(tvar.Vnitrnich()) * sizeof(tUzel);
+  }
   // The most pairs of a secondary tree's build queue kept on the stack (16 KiB).
   static constexpr std::size_t frontaNaZasobniku = 1024;
   // The bytes of the build queue of a tree over `ruznychY` distinct y.

@@ -11,11 +11,16 @@ namespace {
 constexpr std::uint64_t bituNaBod = 8 * sizeof(std::int32_t);
 } // namespace
 
-tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY) {
+tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd) {
   tOdhadPameti odhad;
-  const tTvarStromu tvar = Tvar(ruznychY);
-  odhad.VArene<tList>(static_cast<std::uint64_t>(tvar.Listu()));
-  odhad.VArene<tUzel>(static_cast<std::uint64_t>(tvar.Vnitrnich()));
+  if (ruznychY <= 0) return odhad;
+  const std::uint64_t bajtu = tArena::Zaokrouhli(BajtuUzlu(Tvar(ruznychY)));
+  // A block above `velkyOd` is a mapping of its own (tArena::Vezmi).
+  if (bajtu > velkyOd) {
+    odhad.Mapovani(tArena::hlavickaKusu + bajtu);
+  } else {
+    odhad.VArene(bajtu);
+  }
   return odhad;
 }
 

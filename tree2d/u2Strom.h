@@ -54,8 +54,9 @@
 #include <vector>
 
 // Made in the tree's arena and never destroyed one by one (no virtual destructor, nothing to
-// release): the arena owns the node, its secondary tree and that tree's list.
-struct t2Uzel {
+// release): the arena owns the node, its secondary tree and that tree's list. 32 bytes, leaf or
+// inner: the children are links inside the block of every level (tPotomek).
+struct alignas(8) t2Uzel {
   t2Uzel() = default;
   t2Uzel(const t2Uzel&) = delete;
   t2Uzel& operator=(const t2Uzel&) = delete;
@@ -65,16 +66,18 @@ struct t2Uzel {
   tPotomek<t2Uzel> levy;  // never null in an inner node
   tPotomek<t2Uzel> pravy; // null only in a single-child node
   std::int32_t klic = 0;
-  tPotomek<tStrom> strom; // over y, of every point below this node; in the arena too
+
+private:
+  bool list = false; // beside klic, in the room the 8-byte fields below leave
+
+public:
+  tUkazatel<tStrom> strom; // over y, of every point below this node; in the arena too
   // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
   // without first waiting for the tree object to come from memory.
   const tUzel* korenY = nullptr;
 
 protected:
   explicit t2Uzel(bool jeList) : list(jeList) {}
-
-private:
-  bool list = false;
 };
 
 struct t2List : t2Uzel {
@@ -82,7 +85,7 @@ struct t2List : t2Uzel {
 };
 static_assert(std::is_trivially_destructible_v<t2Uzel>);
 // A level's leaves and inner nodes stand in arrays of one stride (t2Urovne).
-static_assert(sizeof(t2List) == sizeof(t2Uzel));
+static_assert(sizeof(t2List) == sizeof(t2Uzel) && sizeof(t2Uzel) == 32);
 
 using t2Fronta = tFrontaObecna<t2Uzel>;
 
@@ -154,6 +157,14 @@ private:
   static std::uint64_t Posun(const tTvarStromu& tvar, int p);
 };
 
+// A tree refused before its build for want of memory: a std::bad_alloc (whoever reports "Out of
+// memory" still does), with about how many points like these a tree would hold in the memory
+// there is (t2Strom::VejdeBodu).
+struct t2MaloPameti : std::bad_alloc {
+  explicit t2MaloPameti(std::int64_t vejde) : vejdeBodu(vejde) {}
+  std::int64_t vejdeBodu;
+};
+
 class t2Strom {
 public:
   // Builds over `seznam`, which ends sorted by (x, y); the tree keeps no reference to it.
@@ -206,6 +217,11 @@ public:
   static tOdhadPameti Odhad(const tSeznam& seznam, unsigned vlakna = 0, tObsah* obsah = nullptr,
                             tHlaseni* hlaseni = nullptr);
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
+  // About how many of the `bodu` points whose tree `odhad` estimates a tree would hold in
+  // `rozpocet` bytes (at most `bodu`): the estimate's bytes a point scaled by the levels, fewer
+  // points making a lower tree, beside the threads' stacks. The points' own memory aside.
+  static std::int64_t VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
+                                std::uint64_t rozpocet);
   // What a Hledej takes at most: its result, a list of every point of the tree.
   tOdhadPameti OdhadHledani() const;
 

@@ -104,7 +104,7 @@ void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez
 void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY) {
   odhad.VArene<tStrom>(1);
   odhad += tSeznam::OdhadSeznamuVArene(bodu);
-  odhad += tStrom::OdhadUzlu(ruznychY);
+  odhad += tStrom::OdhadUzlu(ruznychY, t2MistoStavby::velkyOd);
   const tTvarStromu tvar = tStrom::Tvar(ruznychY);
   ++obsah.uzlu;
   obsah.prvku += bodu;
@@ -122,6 +122,136 @@ std::uint64_t t2Strom::PomocnaPametOdhadu(std::int64_t pocet) {
   return std::max(tStrom::PomocnaPametOdhadu(pocet), klice + listy);
 }
 
+namespace {
+// The estimate's sorts of the points' keys: plain without a hook, otherwise by the reporting sort
+// (SeradKlice), the copying and sorting told to the hook as one piece of work of `celkem`.
+class tKliceOdhadu {
+public:
+  tKliceOdhadu(const tSeznam& seznam_, tHlaseni* hlaseni_, std::int64_t razeni)
+      : seznam(seznam_), hlaseni(hlaseni_),
+        komu(hlaseni_ != nullptr ? *hlaseni_ : tHlaseni::Tiche()), odpocet(komu, razeni),
+        // The sort's parts are a few steps large: a part sorted at once takes about as long as
+        // another loop between two reports.
+        krok(16 * std::max<std::int64_t>(komu.Krok(), 1)) {}
+
+  bool Hlasi() const { return hlaseni != nullptr; }
+
+  // The keys of the points in `poradi`, sorted.
+  std::vector<std::uint64_t> Serazene(tPoradi poradi) {
+    const auto n = static_cast<std::size_t>(seznam.DejPocet());
+    std::vector<std::uint64_t> klice;
+    klice.reserve(n);
+    if (!Hlasi()) {
+      for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, poradi));
+      std::sort(klice.begin(), klice.end());
+      return klice;
+    }
+    for (const tBod bod : seznam) {
+      klice.push_back(KlicPoradi(bod, poradi));
+      odpocet.Krok();
+    }
+    const auto hlas = [this](std::int64_t prace) { odpocet.Pridej(prace); };
+    SeradKlice(klice.data(), klice.data() + klice.size(), krok, 2 * std::bit_width(n), hlas);
+    return klice;
+  }
+
+private:
+  const tSeznam& seznam;
+  tHlaseni* hlaseni;
+  tHlaseni& komu;
+  tOdpocet odpocet;
+  std::int64_t krok;
+};
+
+// The distinct y of a list whose y span too far for a bitmap: a sort of their own, with a hook
+// the reporting one, so that a stop does not wait for it. Its keys go before the next are made.
+std::int64_t RuznychYRazenim(tKliceOdhadu& klice) {
+  const std::vector<std::uint64_t> y = klice.Serazene(podleY);
+  std::int64_t ruznych = 0;
+  for (std::size_t i = 0; i < y.size(); ++i) ruznych += i == 0 || (y[i] >> 32) != (y[i - 1] >> 32);
+  return ruznych;
+}
+
+// The leaves' blocks: from the list itself when it is in (x, y) order, otherwise from its sorted
+// keys.
+std::vector<tBlok> Listy(const tSeznam& seznam, tKliceOdhadu& klice) {
+  tListy behy;
+  const auto pred = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
+  if (std::is_sorted(seznam.begin(), seznam.end(), pred)) {
+    for (const tBod bod : seznam) behy.Bod(bod);
+  } else {
+    for (const std::uint64_t klic : klice.Serazene(podleX)) behy.Bod(BodKlice(klic, podleX));
+  }
+  return std::move(behy.listy);
+}
+
+// The work memory of the secondary trees' queues: those above the stack's share are mapped one a
+// tree, at most one a thread at once, all of one level; the most any level takes.
+class tFrontyOdhadu {
+public:
+  explicit tFrontyOdhadu(unsigned vlaken_) : vlaken(vlaken_) {}
+  // One level's trees, over so many distinct y each.
+  void Uroven(const std::vector<std::int64_t>& ruznych) {
+    std::uint64_t soucet = 0;
+    std::uint64_t nejvetsi = 0;
+    for (const std::int64_t r : ruznych) {
+      const std::uint64_t bajtu = tStrom::BajtuFronty(r);
+      if (bajtu <= tStrom::frontaNaZasobniku * sizeof(tFronta::tPrvekFronty)) continue;
+      soucet += tArena::Mapovani(tArena::hlavickaKusu + bajtu);
+      nejvetsi = std::max(nejvetsi, tArena::Mapovani(tArena::hlavickaKusu + bajtu));
+    }
+    prace = std::max(prace, std::min(soucet, std::uint64_t{vlaken} * nejvetsi));
+  }
+  std::uint64_t Prace() const { return prace; }
+
+private:
+  unsigned vlaken;
+  std::uint64_t prace = 0;
+};
+
+// Every node of the shape `tvar` over the leaves' blocks `uroven`: its list and its secondary tree,
+// the leaves' first, then level by level as the shape makes them (a node's block the sum of its
+// children's, a carried node the node below); and the queues' work memory.
+void Uzly(tOdhadPameti& odhad, t2Strom::tObsah& obsah, const tTvarStromu& tvar,
+          std::vector<tBlok> uroven, std::int64_t ruznychY, unsigned vlaken) {
+  tFrontyOdhadu fronty(vlaken);
+  std::vector<std::int64_t> ruznych(uroven.size());
+  for (std::size_t i = 0; i < uroven.size(); ++i) {
+    ruznych[i] = uroven[i].ruznych;
+    Uzel(odhad, obsah, uroven[i].bodu, ruznych[i]);
+  }
+  fronty.Uroven(ruznych);
+  for (int j = 1; j <= tvar.Urovni(); ++j) {
+    std::vector<tBlok> dalsi(static_cast<std::size_t>(tvar.Uzlu(j)));
+    ruznych.assign(dalsi.size(), 0);
+    for (std::size_t i = 0; i < dalsi.size(); ++i) {
+      const tTvarStromu::tMisto m{j, static_cast<std::int64_t>(i)};
+      // The carried node is made no more: it is the node below; the single-child node of level 1
+      // is made, over its one child.
+      if (tvar.JeNeseny(m) || !tvar.MaPraveho(m)) dalsi[i] = uroven[2 * i];
+      if (tvar.JeNeseny(m)) continue;
+      if (tvar.MaPraveho(m)) dalsi[i] = Spoj(uroven[2 * i], uroven[2 * i + 1]);
+      const tBlok& b = dalsi[i];
+      const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
+      ruznych[i] = std::min({b.ruznych, rozpeti, ruznychY});
+      Uzel(odhad, obsah, b.bodu, ruznych[i]);
+    }
+    fronty.Uroven(ruznych);
+    uroven = std::move(dalsi);
+  }
+  odhad.Mapovani(fronty.Prace());
+}
+
+// The build's arrays on the calling thread: the runs, the queue, and the pairs of a level (the
+// first level's the largest, the later ones fit in its storage).
+void PoleStavby(tOdhadPameti& odhad, const tTvarStromu& tvar) {
+  const auto listu = static_cast<std::uint64_t>(tvar.Listu());
+  odhad.Halda(listu * sizeof(t2BehX));
+  odhad.Halda(t2Fronta::Bajtu(listu));
+  odhad.Halda(static_cast<std::uint64_t>(tvar.Novych(std::min(1, tvar.Urovni()))) * sizeof(t2Par));
+}
+} // namespace
+
 tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsah_,
                             tHlaseni* hlaseni) {
   tObsah obsah;
@@ -134,120 +264,64 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   } vydej{obsah, obsah_};
   tOdhadPameti odhad;
   odhad.Objekty<t2Strom>(1);
+  odhad.VelkyOdAreny(t2MistoStavby::velkyOd);
   if (seznam.JePrazdny()) return odhad; // an empty list is not even sorted
   const std::int64_t n = seznam.DejPocet();
   // The sort's arrays are unmapped before the leaves are made; the crew's bookkeeping (its
-  // threads, the threads' places) is there meanwhile.
+  // threads, the threads' places) is there meanwhile, and the runs of equal x are gathered while
+  // the sort's arrays are still there: at most n of them.
   const unsigned vlaken = PocetVlaken(vlakna, n);
   odhad.Halda(std::uint64_t{vlaken} * sizeof(t2MistoStavby) + alignof(t2MistoStavby));
   odhad += tPosadka::Odhad(vlaken);
-  // The runs of equal x are gathered while the sort's arrays are still there: at most n of them.
   odhad.Predem(tSeznam::OdhadRazeni(n).Bajty() + odhad.Bajty() +
                tOdhadPameti::BlokHaldy(static_cast<std::uint64_t>(n) * sizeof(t2BehX)));
 
-  // The distinct y of a list whose y span too far for a bitmap take a sort of their own, reported
-  // as the keys' sort is, so that a stop does not wait for it; without a hook, the plain count.
+  // The work, for the report: for each sort the copies, then about log2 n passes over the keys;
+  // a second sort where the distinct y need one.
+  const std::int64_t razeni = n + n * std::bit_width(static_cast<std::uint64_t>(n));
   std::optional<std::int64_t> ruznychY =
       hlaseni == nullptr ? tStrom::RuznychY(seznam) : tStrom::RuznychYBezRazeni(seznam);
-  // The work, for the report: for each sort the copies, then about log2 n passes over the keys.
-  // The sort's parts are a few steps large: a part sorted at once takes about as long as another
-  // loop between two reports.
-  const std::int64_t razeni = n + n * std::bit_width(static_cast<std::uint64_t>(n));
-  tHlaseni& komu = hlaseni != nullptr ? *hlaseni : tHlaseni::Tiche();
-  tOdpocet odpocet(komu, ruznychY ? razeni : 2 * razeni);
-  const std::int64_t krok = 16 * std::max<std::int64_t>(komu.Krok(), 1);
-  const auto Hlas = [&odpocet](std::int64_t prace) { odpocet.Pridej(prace); };
-  // The keys of the points in `poradi`, sorted by the reporting sort.
-  const auto SerazeneKlice = [&](tPoradi poradi) {
-    std::vector<std::uint64_t> klice;
-    klice.reserve(static_cast<std::size_t>(n));
-    for (const tBod bod : seznam) {
-      klice.push_back(KlicPoradi(bod, poradi));
-      odpocet.Krok();
-    }
-    SeradKlice(klice.data(), klice.data() + klice.size(), krok,
-               2 * std::bit_width(static_cast<std::uint64_t>(n)), Hlas);
-    return klice;
-  };
-  if (!ruznychY) {
-    // Its keys go before the next are made.
-    const std::vector<std::uint64_t> klice = SerazeneKlice(podleY);
-    ruznychY = 0;
-    for (std::size_t i = 0; i < klice.size(); ++i)
-      *ruznychY += i == 0 || (klice[i] >> 32) != (klice[i - 1] >> 32);
-  }
-  tListy behy;
-  const auto pred = [](tBod a, tBod b) { return Porovnej(a, b, podleX) < 0; };
-  if (std::is_sorted(seznam.begin(), seznam.end(), pred)) {
-    for (const tBod bod : seznam) behy.Bod(bod);
-  } else {
-    std::vector<std::uint64_t> klice;
-    if (hlaseni == nullptr) {
-      klice.reserve(static_cast<std::size_t>(n));
-      for (const tBod bod : seznam) klice.push_back(KlicPoradi(bod, podleX));
-      std::sort(klice.begin(), klice.end());
-    } else {
-      klice = SerazeneKlice(podleX);
-    }
-    for (const std::uint64_t klic : klice) behy.Bod(BodKlice(klic, podleX));
-  }
-  std::vector<tBlok> uroven = std::move(behy.listy);
-  const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(uroven.size()));
-  const auto listu = static_cast<std::uint64_t>(tvar.Listu());
+  tKliceOdhadu klice(seznam, hlaseni, ruznychY ? razeni : 2 * razeni);
+  if (!ruznychY) ruznychY = RuznychYRazenim(klice);
+  std::vector<tBlok> listy = Listy(seznam, klice);
+  const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(listy.size()));
 
   // Every node, leaves and all, and the leaves' keys: one mapping of their own (t2Urovne); then
-  // each node's list and secondary tree, the leaves' first, then level by level.
+  // each node's list and secondary tree.
   odhad.Mapovani(tArena::hlavickaKusu + t2Urovne::Bajtu(tvar));
-  for (const tBlok& b : uroven) Uzel(odhad, obsah, b.bodu, b.ruznych);
-  // The work memory of the secondary trees' queues: those above a chunk's share are mapped one
-  // a tree, at most one a thread at once, all of one level.
-  std::uint64_t prace = 0;
-  auto fronty = [&](const std::vector<tBlok>& bloky, const std::vector<std::int64_t>& ruznych) {
-    std::uint64_t soucet = 0;
-    std::uint64_t nejvetsi = 0;
-    for (std::size_t i = 0; i < bloky.size(); ++i) {
-      const std::uint64_t bajtu = tStrom::BajtuFronty(ruznych[i]);
-      if (bajtu <= tStrom::frontaNaZasobniku * sizeof(tFronta::tPrvekFronty)) continue;
-      soucet += tArena::Mapovani(tArena::hlavickaKusu + bajtu);
-      nejvetsi = std::max(nejvetsi, tArena::Mapovani(tArena::hlavickaKusu + bajtu));
-    }
-    prace = std::max(prace, std::min(soucet, std::uint64_t{vlaken} * nejvetsi));
-  };
-  {
-    std::vector<std::int64_t> ruznych(uroven.size());
-    for (std::size_t i = 0; i < uroven.size(); ++i) ruznych[i] = uroven[i].ruznych;
-    fronty(uroven, ruznych);
-  }
-  for (int j = 1; j <= tvar.Urovni(); ++j) {
-    std::vector<tBlok> dalsi(static_cast<std::size_t>(tvar.Uzlu(j)));
-    std::vector<std::int64_t> ruznych(dalsi.size(), 0);
-    for (std::size_t i = 0; i < dalsi.size(); ++i) {
-      const tTvarStromu::tMisto m{j, static_cast<std::int64_t>(i)};
-      // The carried node is made no more: it is the node below; the single-child node of level 1
-      // is made, over its one child.
-      if (tvar.JeNeseny(m) || !tvar.MaPraveho(m)) dalsi[i] = uroven[2 * i];
-      if (tvar.JeNeseny(m)) continue;
-      if (tvar.MaPraveho(m)) dalsi[i] = Spoj(uroven[2 * i], uroven[2 * i + 1]);
-      const tBlok& b = dalsi[i];
-      const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
-      ruznych[i] = std::min({b.ruznych, rozpeti, *ruznychY});
-      Uzel(odhad, obsah, b.bodu, ruznych[i]);
-    }
-    fronty(dalsi, ruznych);
-    uroven = std::move(dalsi);
-  }
-
-  // The build's arrays on the calling thread: the runs, the queue, and the pairs of a level
-  // (the first level's the largest, the later ones fit in its storage).
-  odhad.Halda(listu * sizeof(t2BehX));
-  odhad.Halda(t2Fronta::Bajtu(listu));
-  odhad.Halda(static_cast<std::uint64_t>(tvar.Novych(std::min(1, tvar.Urovni()))) * sizeof(t2Par));
-
+  Uzly(odhad, obsah, tvar, std::move(listy), *ruznychY, vlaken);
+  PoleStavby(odhad, tvar);
   // The threads: as the build starts them (none for one), each with its stack, its work memory
-  // (the large queues above), and its arena's last chunk part full.
+  // (the large queues), and its arena's last chunk part full.
   odhad.NaVlaknech(vlaken);
-  odhad.Mapovani(prace);
   return odhad;
+}
+
+std::int64_t t2Strom::VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
+                                std::uint64_t rozpocet) {
+  if (bodu <= 0 || odhad.Bajty() <= rozpocet) return std::max<std::int64_t>(bodu, 0);
+  // What does not grow with the points: the threads' stacks and their arenas' last chunks.
+  const double pevne = static_cast<double>(odhad.BajtyVlaken() +
+                                           std::uint64_t{odhad.DejVlaken()} * tArena::velikostKusu);
+  if (rozpocet <= pevne) return 0;
+  // Every level holds a copy of each point and its share of a secondary tree's nodes; the rest
+  // (the primary nodes, the lists' and trees' objects) comes once a point. The levels above the
+  // leaves grow as log2 of the points.
+  constexpr double naUroven = sizeof(tPrvek) + (sizeof(tList) + sizeof(tUzel)) / 2.0;
+  const double naBod = std::max(0.0, (static_cast<double>(odhad.Bajty()) - pevne) /
+                                             static_cast<double>(bodu) -
+                                         naUroven * (Tvar(bodu).Urovni() + 1));
+  auto bajtu = [&](std::int64_t k) {
+    return pevne + static_cast<double>(k) * (naBod + naUroven * (Tvar(k).Urovni() + 1));
+  };
+  std::int64_t od = 0; // fits
+  std::int64_t po = bodu; // does not
+  while (po - od > 1) {
+    const std::int64_t k = od + (po - od) / 2;
+    // A few per cent to spare for what the model does not follow (the chunks' ends, the pages).
+    (1.04 * bajtu(k) <= static_cast<double>(rozpocet) ? od : po) = k;
+  }
+  return od;
 }
 
 tOdhadPameti t2Strom::OdhadHledani() const {

@@ -284,4 +284,33 @@ TEST(OdhadHledani, PocetBoduStromu) {
     EXPECT_EQ(t2Strom(s).DejPocet(), n);
   }
 }
+// The figure a refused build reports: for budgets of a fraction of a tree's estimate, the points
+// it says would fit (the first so many of the same random points) are estimated within that
+// budget, and not far below what the budget holds: 15 % more of them no longer fit.
+TEST(VejdeBodu, OdhadVejdeDoRozpoctu) {
+  const unsigned seme = 515;
+  SCOPED_TRACE("seed " + std::to_string(seme));
+  std::mt19937 nahoda(seme);
+  std::uniform_int_distribution<std::int32_t> r(0, 1 << 30);
+  std::vector<tBod> body(static_cast<std::size_t>(Velky(400'000)));
+  for (tBod& b : body) b = {r(nahoda), r(nahoda)};
+  auto odhadPrvnich = [&](std::int64_t k) {
+    const std::vector<tBod> prvni(body.begin(), body.begin() + k);
+    return t2Strom::Odhad(*testy::NovySeznam(prvni), 4);
+  };
+  const auto n = static_cast<std::int64_t>(body.size());
+  const tOdhadPameti cely = odhadPrvnich(n);
+  EXPECT_EQ(t2Strom::VejdeBodu(n, cely, cely.Bajty()), n) << "everything fits";
+  EXPECT_EQ(t2Strom::VejdeBodu(n, cely, 0), 0);
+  for (const double podil : {0.2, 0.5, 0.9}) {
+    SCOPED_TRACE("a budget of " + std::to_string(podil) + " of the estimate");
+    const auto rozpocet = static_cast<std::uint64_t>(static_cast<double>(cely.Bajty()) * podil);
+    const std::int64_t k = t2Strom::VejdeBodu(n, cely, rozpocet);
+    ASSERT_GT(k, 0);
+    ASSERT_LT(k, n);
+    EXPECT_LE(odhadPrvnich(k).Bajty(), rozpocet) << k << " points";
+    const std::int64_t vic = std::min(n, k + k * 15 / 100);
+    EXPECT_GT(odhadPrvnich(vic).Bajty(), rozpocet) << vic << " points";
+  }
+}
 } // namespace

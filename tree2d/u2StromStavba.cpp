@@ -194,6 +194,7 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
 
   // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.
+  if (t2Urovne::Bajtu(tvar) > tPotomek<t2Uzel>::nejdelsiBlok) throw std::bad_alloc();
   urovne.Rozvrhni(tvar, static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar))));
 
   // The leaves, made where the level layout places them, and queued in order with their keys.

@@ -11,7 +11,11 @@
 // thread's stack). A cache line of its own: the threads move their arenas' pointers on every
 // request. One a thread, in a vector.
 struct alignas(64) t2MistoStavby {
-  tArena arena;
+  // A secondary tree's block of nodes up to this many bytes goes into the thread's chunks (a
+  // tree of up to about 680 distinct y), a larger one gets a mapping of its own: a chunk's end
+  // then leaves at most this unused, under 1 % of a chunk of 2 MiB.
+  static constexpr std::size_t velkyOd = 16 * 1024;
+  tArena arena{velkyOd};
   tArena prace{0};
 };
 

@@ -7,6 +7,7 @@
 
 #include "pole.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <climits>
@@ -64,7 +65,15 @@ private slots:
     const QStringList zpravy = KlikniSRozpoctem("Button7", rozpocet);
     QCOMPARE(Memo("Memo1"), memo1);
     if (!postaven) {
-      QCOMPARE(zpravy, QStringList{QStringLiteral("Out of memory")});
+      // "Out of memory", and, once the estimate itself had room to run, about how many points a
+      // tree would hold in that memory: fewer than there are.
+      QCOMPARE(zpravy.size(), 1);
+      const QRegularExpressionMatch m =
+          QRegularExpression(QStringLiteral("^Out of memory(\\. Bodů, pro které by paměť na strom "
+                                            "stačila: asi (\\d+)\\.)?$"))
+              .match(zpravy[0]);
+      QVERIFY2(m.hasMatch(), qPrintable(zpravy[0]));
+      if (m.hasCaptured(2)) QVERIFY(m.captured(2).toLongLong() < pocet + 1);
       QVERIFY(!Prvek("Button8")->isEnabled());
       return;
     }
