@@ -313,6 +313,10 @@ void TGrafBodu::Priblizit(double kolikrat, QPoint kde) {
 tObdelnik TGrafBodu::ObdelnikTazeni(QPoint a, QPoint b) const {
   const tMeritko mx = MeritkoX(pohled, size());
   const tMeritko my = MeritkoY(pohled, size());
+  // A drag that leaves the plot ends at its edge: the rectangle covers what is in view.
+  for (QPoint* roh : {&a, &b})
+    *roh = QPoint(std::clamp(roh->x(), 0, std::max(0, width() - 1)),
+                  std::clamp(roh->y(), 0, std::max(0, height() - 1)));
   const auto [x1, x2] = mx.Hodnoty(std::min(a.x(), b.x()), std::max(a.x(), b.x()));
   const auto [y1, y2] = my.Hodnoty(std::min(a.y(), b.y()), std::max(a.y(), b.y()));
   return {x1, x2, y1, y2};

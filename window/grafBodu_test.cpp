@@ -188,9 +188,16 @@ void TestGrafu::tazeni() {
                                        .constData());
     }
   }
+  // A drag past the plot's edges ends at them.
+  QTest::mousePress(&graf, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(&graf, QPoint(5000, 4000));
+  QTest::mouseRelease(&graf, Qt::LeftButton, {}, QPoint(5000, 4000));
+  QCOMPARE(qvariant_cast<tObdelnik>(tazeno.last().at(0)),
+           graf.ObdelnikTazeni(QPoint(10, 10), QPoint(399, 299)));
+  tazeno.clear();
   // A click is no drag.
   QTest::mouseClick(&graf, Qt::LeftButton, {}, QPoint(50, 50));
-  QCOMPARE(tazeno.count(), 20);
+  QCOMPARE(tazeno.count(), 0);
 }
 
 // The pictures saved of a plot: the PNG at the plot's size with its points blue and the found

@@ -76,6 +76,11 @@ QRect TKresbaStavby::Box(const tKrokStavby& k) const {
   return {stred - sirka / 2, 10 + radek * vyskaHladiny, sirka, vyskaBoxu};
 }
 
+QRect TKresbaStavby::BoxKroku(int p) const {
+  if (p <= 0 || p > static_cast<int>(kroky.size())) return {};
+  return Box(kroky[static_cast<std::size_t>(p - 1)]);
+}
+
 QString TKresbaStavby::Popis(int p) const {
   if (p <= 0 || p > PocetKroku()) return {};
   if (kroky.empty()) {
@@ -91,6 +96,19 @@ QString TKresbaStavby::Popis(int p) const {
     return t + QStringLiteral("; seznamy hladiny slity, dohromady %1 bodů").arg(Cislo(h.bodu));
   }
   const tKrokStavby& k = kroky[static_cast<std::size_t>(p - 1)];
+  // The queue this level takes its pairs from: the keys of the level below, in order, the
+  // current pair in brackets.
+  QString fronta;
+  if (k.hladina > 0) {
+    QStringList klice;
+    for (const tKrokStavby& d : kroky) {
+      if (d.hladina != k.hladina - 1) continue;
+      const bool vPari = d.uzel == k.levy || d.uzel == k.pravy ||
+                         (k.druh == tDruhStavby::neseny && d.uzel == k.uzel);
+      klice << (vPari ? QStringLiteral("[%1]").arg(d.klic) : QString::number(d.klic));
+    }
+    fronta = QStringLiteral("\nfronta hladiny %1: %2").arg(k.hladina - 1).arg(klice.join(' '));
+  }
   switch (k.druh) {
   case tDruhStavby::list:
     return QStringLiteral("list x = %1 do fronty: %2 bodů %3")
@@ -100,21 +118,24 @@ QString TKresbaStavby::Popis(int p) const {
   case tDruhStavby::par:
     return QStringLiteral("hladina %1: pár (%2, %3) z fronty spojen pod uzel s klíčem %4 "
                           "(největší x vlevo); seznamy %5 + %6 slity: %7")
-        .arg(k.hladina)
-        .arg(k.levy->klic)
-        .arg(k.pravy->klic)
-        .arg(k.klic)
-        .arg(Cislo(k.levy->strom->DejSeznam().DejPocet()))
-        .arg(Cislo(k.pravy->strom->DejSeznam().DejPocet()))
-        .arg(Body(*k.uzel));
+               .arg(k.hladina)
+               .arg(k.levy->klic)
+               .arg(k.pravy->klic)
+               .arg(k.klic)
+               .arg(Cislo(k.levy->strom->DejSeznam().DejPocet()))
+               .arg(Cislo(k.pravy->strom->DejSeznam().DejPocet()))
+               .arg(Body(*k.uzel)) +
+           fronta;
   case tDruhStavby::jediny:
     return QStringLiteral("hladina 1: lichý list %1 dostal vlastní uzel s jedním potomkem: %2")
-        .arg(k.levy->klic)
-        .arg(Body(*k.uzel));
+               .arg(k.levy->klic)
+               .arg(Body(*k.uzel)) +
+           fronta;
   case tDruhStavby::neseny:
     return QStringLiteral("hladina %1: lichý uzel s klíčem %2 přenesen do fronty beze změny")
-        .arg(k.hladina)
-        .arg(k.klic);
+               .arg(k.hladina)
+               .arg(k.klic) +
+           fronta;
   }
   return {};
 }

@@ -27,6 +27,8 @@ public:
   void NastavPolohu(int poloha);
   // What step `poloha` (from 1) did, in words; empty for 0.
   QString Popis(int poloha) const;
+  // Where step `poloha`'s node is drawn (nothing for 0, or for a large tree's summary).
+  QRect BoxKroku(int poloha) const;
   const std::vector<tKrokStavby>& Kroky() const { return kroky; }
   const std::vector<tHladinaStavby>& Hladiny() const { return hladiny; }
 

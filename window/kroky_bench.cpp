@@ -106,6 +106,7 @@ void BM_Prehravani(benchmark::State& stav) {
       mezera = std::max(mezera, ted - minule);
       minule = ted;
     });
+    tik.setTimerType(Qt::PreciseTimer);
     tik.start(1);
     k.tlacitkoPrehrat->click();
     while (k.Hraje()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);

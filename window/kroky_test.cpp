@@ -214,6 +214,15 @@ private slots:
       QCOMPARE(s.PocetKroku(), tvar.Urovni() + 1);
     }
     QCOMPARE(k.Pocet(), s.PocetKroku());
+    // A pair's step names the queue it was taken from, the pair in brackets.
+    for (int i = 1; i <= static_cast<int>(s.Kroky().size()); ++i) {
+      const tKrokStavby& krok = s.Kroky()[static_cast<std::size_t>(i - 1)];
+      if (krok.druh != tDruhStavby::par) continue;
+      QVERIFY2(s.Popis(i).contains(QStringLiteral("fronta hladiny %1:").arg(krok.hladina - 1)) &&
+                   s.Popis(i).contains(
+                       QStringLiteral("[%1] [%2]").arg(krok.levy->klic).arg(krok.pravy->klic)),
+               qPrintable(s.Popis(i)));
+    }
     for (int i = 1; i <= s.PocetKroku(); ++i) QVERIFY(!s.Popis(i).isEmpty());
     QTest::mouseClick(k.tlacitkoKrok, Qt::LeftButton);
     QCOMPARE(k.Poloha(), 1);

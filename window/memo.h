@@ -1,26 +1,11 @@
-// A memo: the lines of a list model, one a row, that can be selected and copied, at any count up
-// to INT32_MAX rows.
-//
-// A plain QListView lays out every row before it shows one: it keeps two ints a row and sums the
-// rows' pixel heights in an int, which overflows past 2^31 / 13 rows of 13 pixels, and at 166
-// million rows its scroll range collapses to 0..0. The memo scrolls in rows instead: its
-// vertical scroll bar holds the top row, a paint forms only the rows that show, and nothing is
-// kept per row. Every row is as tall as the first row's size hint and as wide as the wider of it
-// and the viewport (the uniform item sizes of the list view it replaces), so the lines look as
-// they did, cut where they were cut.
-//
-// The selection stays in the view's QItemSelectionModel, as ranges, never per row. It works as a
-// list's extended selection: a click or an arrow selects a row alone, Ctrl+click toggles a row,
-// Ctrl+arrow moves without selecting (Ctrl+Space toggles), Ctrl+A selects every row. All but Ctrl+A
-// set the anchor; Shift+click, Shift+arrow and a drag select from the anchor to a row, replacing
-// the range the last extension made and keeping what was selected before the anchor was set.
-// Ctrl+C and the context menu's "Kopírovat" put the selected lines on the clipboard, one a line,
-// in row order.
-//
-// To everything outside, the memo is a list view: it declares no meta-object of its own, so it
-// is found, styled and named as a QListView (with no signals or slots of its own, and reached
-// with dynamic_cast rather than qobject_cast). The content coordinates are the viewport's:
-// horizontalOffset() and verticalOffset() are 0 and the offset lives in the scroll bar's rows.
+// TMemo: a list view of a list model's lines, one a row, that selects and copies them at any
+// count up to INT32_MAX rows. A plain QListView keeps two ints a row and sums the rows' heights in
+// an int, which overflows past 2^31 / 13 rows; the memo scrolls in rows instead (its scroll bar
+// holds the top row), paints only the rows that show and keeps nothing per row: every row is as
+// tall as the first. The selection stays in the view's QItemSelectionModel as ranges, never per
+// row, with a list's extended-selection gestures; a copy forms the selected lines only then,
+// inside the window's guard and dialog. To everything outside it is a QListView: no meta-object
+// of its own, reached with dynamic_cast; horizontalOffset() and verticalOffset() are 0.
 #pragma once
 
 #include "prubeh.h"

@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -83,7 +84,7 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   sloupecGrafu->addWidget(graf, 1);
   sloupecGrafu->addWidget(popisGrafu);
   stavba = new TKresbaStavby;
-  auto* posuvnikStavby = new QScrollArea(this);
+  posuvnikStavby = new QScrollArea(this);
   posuvnikStavby->setWidget(stavba);
   posuvnikStavby->setBackgroundRole(QPalette::Base);
   krokovaniStavby = new TKrokovani(this);
@@ -100,7 +101,7 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   tlacitkoUlozit = new QPushButton(QStringLiteral("&Uložit obrázek…"), this);
   auto* horni = new QHBoxLayout;
   horni->addWidget(krokovani, 1);
-  horni->addWidget(tlacitkoUlozit);
+  horni->addWidget(tlacitkoUlozit, 0, Qt::AlignRight | Qt::AlignTop);
 
   auto* vpravo = new QVBoxLayout;
   vpravo->addLayout(horni);
@@ -130,6 +131,12 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
                             .arg(y));
   });
   connect(tlacitkoUlozit, &QPushButton::clicked, this, &TPruvodceHledani::UlozitObrazek);
+  // The query's steps belong to the drawing and the plot; the build has its own.
+  connect(karty, &QTabWidget::currentChanged, krokovani, [this](int karta) {
+    krokovani->setVisible(karta != 2);
+    // A scroll area hidden while the steps moved shows the current one once laid out again.
+    if (karta == 0) QTimer::singleShot(0, this, [this] { UkazAktualniBox(); });
+  });
   Obnov();
   PoPrikazu();
 }
@@ -411,6 +418,7 @@ void TPruvodceHledani::UkazKrok(int poloha) {
   }
   const tKrok* aktualni = n > 0 ? &kroky[n - 1] : nullptr;
   kresba->NastavKrok(std::move(dosazene), aktualni != nullptr ? aktualni->uzel : nullptr);
+  UkazAktualniBox();
   graf->NastavKrok(nalezeno, std::move(pasy),
                    aktualni != nullptr ? std::optional(std::pair(aktualni->odX, aktualni->doX))
                                        : std::nullopt);
@@ -426,9 +434,22 @@ void TPruvodceHledani::UkazKrok(int poloha) {
   emit VyberNalezene(RadkyKroku(kroky, n, poradiDotazu, *zobrazene, nejviceUseku));
 }
 
+void TPruvodceHledani::UkazAktualniBox() {
+  // The current step's box in view.
+  const t2Uzel* aktualni = kresba->AktualniKrok();
+  const tRozvrh& rozvrh = kresba->Rozvrh();
+  for (std::size_t i = 0; aktualni != nullptr && i < rozvrh.uzly.size(); ++i)
+    if (rozvrh.uzly[i].uzel == aktualni) {
+      const QPoint c = kresba->Obdelnik(i).center();
+      posuvnik->ensureVisible(c.x(), c.y(), 120, 80);
+    }
+}
+
 void TPruvodceHledani::UkazKrokStavby(int poloha) {
   stavba->NastavPolohu(poloha);
   krokovaniStavby->NastavPopis(stavba->Popis(poloha));
+  if (const QRect box = stavba->BoxKroku(poloha); !box.isNull())
+    posuvnikStavby->ensureVisible(box.center().x(), box.center().y(), box.width(), 60);
 }
 
 bool TPruvodceHledani::UlozObrazekKarty(const QString& cesta) {

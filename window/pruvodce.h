@@ -96,6 +96,7 @@ private:
   // The query's steps up to `poloha` shown in the drawing, the plot, the count and Memo2.
   void UkazKrok(int poloha);
   void UkazKrokStavby(int poloha);
+  void UkazAktualniBox();
   void UlozitObrazek();
 
   const tPrikazy& stav;
@@ -124,6 +125,7 @@ private:
   QLabel* popisGrafu;
   TKrokovani* krokovani;
   TKresbaStavby* stavba;
+  QScrollArea* posuvnikStavby;
   TKrokovani* krokovaniStavby;
   QTabWidget* karty;
   QPushButton* tlacitkoUlozit;
