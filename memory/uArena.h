@@ -86,7 +86,9 @@ public:
     const std::size_t chce = bajty;
     bajty = Zaokrouhli(bajty);
     void* p;
-    if (bajty > static_cast<std::size_t>(konec - volne)) {
+    // Above the limit always apart, even where it would fit: what an arena maps then follows
+    // from its requests alone (Namapuje), not from where the chunks happen to end.
+    if (bajty > static_cast<std::size_t>(konec - volne) || bajty > velkyOd) {
       p = VezmiJinde(bajty);
     } else {
       p = volne;

@@ -21,26 +21,26 @@ tSeznam::const_iterator ZaBehem(const tSeznam& seznam, tSeznam::const_iterator o
 }
 } // namespace
 
-tStrom::tStrom(tSeznam& seznam) : vlastniArena(std::make_unique<tArena>()), seznam(&seznam) {
-  Postav(true, *vlastniArena, nullptr);
+tStrom::tStrom(tSeznam& seznam) : vlastni(std::make_unique<tVlastni>()), seznam(&seznam) {
+  Postav(true, vlastni->arena, nullptr, false);
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam)
-    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()), seznam(vlastni.get()) {
+    : vlastni(new tVlastni{tArena(), std::move(seznam)}), seznam(vlastni->seznam.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav(true, *vlastniArena, nullptr);
+  Postav(true, vlastni->arena, nullptr, false);
 }
 
 tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny)
-    : vlastni(std::move(seznam)), vlastniArena(std::make_unique<tArena>()), seznam(vlastni.get()) {
+    : vlastni(new tVlastni{tArena(), std::move(seznam)}), seznam(vlastni->seznam.get()) {
   if (this->seznam == nullptr)
     throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav(false, *vlastniArena, nullptr);
+  Postav(false, vlastni->arena, nullptr, false);
 }
 
 tStrom::tStrom(tSeznam& seznam, tArena& arena, tArena& prace, tSerazeny) : seznam(&seznam) {
-  Postav(false, arena, &prace);
+  Postav(false, arena, &prace, true);
 }
 
 // The nodes are the arena's: it goes with the tree, in one step.
@@ -61,7 +61,7 @@ tStrom::~tStrom() = default;
 // and the levels near the root share cache lines. A failure at any point leaves nothing that the
 // arena's owner does not release. The queue's ring is taken from `prace` and given back at the
 // end.
-void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
+void tStrom::Postav(bool seradit, tArena& arena, tArena* prace, bool blizko) {
   if (seznam->JePrazdny()) return;
   if (seradit) seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
 
@@ -69,8 +69,14 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
   // queue of a secondary tree lives on the build thread's stack, a larger one in its work
   // memory, given back at the end.
   std::int64_t ruznych = 1;
-  for (auto pred = seznam->begin(), it = std::next(pred); it != seznam->end(); pred = it++)
+  const tPrvek* nejnizsi = seznam->Prvek(seznam->begin());
+  const tPrvek* nejvyssi = nejnizsi;
+  for (auto pred = seznam->begin(), it = std::next(pred); it != seznam->end(); pred = it++) {
     ruznych += it->y != pred->y;
+    const tPrvek* e = seznam->Prvek(it);
+    nejnizsi = std::min(nejnizsi, e);
+    nejvyssi = std::max(nejvyssi, e);
+  }
   const tTvarStromu tvar = Tvar(ruznych);
   const auto listu = static_cast<std::size_t>(tvar.Listu());
   tFronta::tPrvekFronty naZasobniku[frontaNaZasobniku];
@@ -89,10 +95,24 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
                : static_cast<tFronta::tPrvekFronty*>(prace->Vezmi(tFronta::Bajtu(listu)));
   }
   tFronta fronta(listu, mimo);
-  const std::uint64_t bajtu = BajtuUzlu(tvar);
+  // The leaves' elements within their handles' reach, or a slot for each (tPrvekListu): a list
+  // outside `arena` is anywhere; one in it is nearly always near, and a block that turns out far
+  // from it is left for one with slots.
+  bool sloty = !blizko;
+  std::uint64_t bajtu = BajtuUzlu(tvar, sloty);
   if (bajtu > tPotomek<tUzel>::nejdelsiBlok) throw std::bad_alloc();
-  char* dalsiList = static_cast<char*>(arena.Vezmi(static_cast<std::size_t>(bajtu)));
+  char* blok = static_cast<char*>(arena.Vezmi(static_cast<std::size_t>(bajtu)));
+  if (!sloty && !tPrvekListu::VDosahu(nejnizsi, nejvyssi + 1, blok, blok + bajtu)) {
+    sloty = true;
+    bajtu = BajtuUzlu(tvar, sloty);
+    if (bajtu > tPotomek<tUzel>::nejdelsiBlok) throw std::bad_alloc();
+    blok = static_cast<char*>(arena.Vezmi(static_cast<std::size_t>(bajtu)));
+  }
+  char* dalsiList = blok;
   char* dalsiUzel = dalsiList + static_cast<std::size_t>(tvar.Listu()) * sizeof(tList);
+  char* const vzorky = dalsiUzel + static_cast<std::size_t>(tvar.Vnitrnich()) * sizeof(tUzel);
+  tPrvek** slot =
+      sloty ? reinterpret_cast<tPrvek**>(vzorky + BajtuVzorku(tvar.Listu())) : nullptr;
 
   // The leaves, from the runs of equal y, two runs a leaf. The check of the order also covers
   // the step from each run to the next one.
@@ -107,8 +127,9 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
     auto* list = ::new (dalsiList) tList();
     dalsiList += sizeof(tList);
     list->klic = q->bod.y;
-    list->prvni = q;
-    list->druhy = p;
+    list->prvni.Nastav(q, slot);
+    list->druhy.Nastav(p, slot != nullptr ? slot + 1 : nullptr);
+    if (slot != nullptr) slot += 2;
     // The largest y the leaf covers; the key of the very last leaf is never read.
     fronta.Vloz(list, p != nullptr ? p->bod.y : q->bod.y);
   }
@@ -123,6 +144,138 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace) {
     uzel->klic = klicA; // the largest y of the left subtree
     return uzel;
   });
+  if (BajtuVzorku(tvar.Listu()) > 0) Vzorkuj(blok, vzorky, tvar.Listu());
+}
+
+std::uint64_t tStrom::BajtuVzorku(std::int64_t listu) {
+  if (listu <= listuBezVzorku) return 0;
+  std::uint64_t klicu = 0;
+  for (std::int64_t n = (listu + krokListu - 1) / krokListu;; n = (n + krokVzorku - 1) / krokVzorku) {
+    klicu += static_cast<std::uint64_t>(n);
+    if (n <= krokVzorku) break;
+  }
+  return tArena::Zaokrouhli(2 * sizeof(std::int32_t) + klicu * sizeof(std::int32_t));
+}
+
+void tStrom::Vzorkuj(const char* listy, char* vzorky, std::int64_t listu) {
+  // Right after the root, the last inner node made (tStrom::tHledaniY finds them there).
+  SEZNAM_OVER(vzorky == reinterpret_cast<char*>(koren) + sizeof(tUzel));
+  koren->vzorky = true;
+  auto* z = reinterpret_cast<std::int32_t*>(vzorky);
+  z[0] = static_cast<std::int32_t>(listu);
+  z[1] = static_cast<std::int32_t>((listy - vzorky) / 8);
+  std::int32_t* pole = z + 2;
+  std::int64_t n = (listu + krokListu - 1) / krokListu;
+  for (std::int64_t i = 0; i < n; ++i)
+    pole[i] = reinterpret_cast<const tList*>(listy + static_cast<std::size_t>(i * krokListu) * sizeof(tList))->klic;
+  while (n > krokVzorku) {
+    std::int32_t* hrubsi = pole + n;
+    const std::int64_t m = (n + krokVzorku - 1) / krokVzorku;
+    for (std::int64_t i = 0; i < m; ++i) hrubsi[i] = pole[i * krokVzorku];
+    pole = hrubsi;
+    n = m;
+  }
+}
+
+void tStrom::tHledaniY::PrefetchListu(std::int64_t od, std::int64_t po) const {
+  const char* zacatek = listy + static_cast<std::size_t>(od) * sizeof(tList);
+  const char* konec = listy + static_cast<std::size_t>(po) * sizeof(tList);
+  for (const char* p = zacatek; p < konec; p += 64) __builtin_prefetch(p);
+  __builtin_prefetch(konec - 1);
+}
+
+bool tStrom::tHledaniY::Krok(std::int32_t a) {
+  switch (stav) {
+  case tStav::koren:
+    if (uzel->MaVzorky()) {
+      z = reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(uzel) + sizeof(tUzel));
+      // The header and the coarsest array: at most 72 bytes.
+      __builtin_prefetch(z);
+      __builtin_prefetch(reinterpret_cast<const char*>(z) + 64);
+      stav = tStav::vzorky;
+      pole = -1;
+      return true;
+    }
+    stav = tStav::sestup;
+    [[fallthrough]];
+  case tStav::sestup:
+    if (uzel->JeList()) return false;
+    uzel = tStrom::Krok(uzel, a);
+    __builtin_prefetch(uzel);
+    return true;
+  case tStav::vzorky: {
+    // The arrays' sizes, finest first, from the header.
+    if (pole < 0) {
+      listu = z[0];
+      listy = reinterpret_cast<const char*>(z) + std::ptrdiff_t{z[1]} * 8;
+    }
+    std::int64_t velikost[40];
+    const std::int32_t* zacatek[40];
+    int poli = 0;
+    const std::int32_t* p = z + 2;
+    for (std::int64_t n = (listu + krokListu - 1) / krokListu;; n = (n + krokVzorku - 1) / krokVzorku) {
+      velikost[poli] = n;
+      zacatek[poli++] = p;
+      p += n;
+      if (n <= krokVzorku) break;
+    }
+    if (pole < 0) {
+      pole = poli - 1;
+      r = PocetPod(zacatek[pole], velikost[pole], a);
+    } else {
+      const std::int64_t od = krokVzorku * (r - 1) + 1;
+      r = od + PocetPod(zacatek[pole] + od, std::min(krokVzorku - 1, velikost[pole] - od), a);
+    }
+    if (r > 0 && pole > 0) {
+      --pole;
+      const std::int32_t* dalsi = zacatek[pole] + krokVzorku * (r - 1);
+      __builtin_prefetch(dalsi);
+      __builtin_prefetch(dalsi + krokVzorku - 1);
+      return true;
+    }
+    // r of the sampled leaves are below a: the leaves from the last of them to the next sample.
+    const std::int64_t od = r > 0 ? krokListu * (r - 1) : 0;
+    PrefetchListu(od, std::min(listu, od + krokListu + 1));
+    stav = tStav::listy;
+    return true;
+  }
+  case tStav::listy: {
+    // c: the leaves whose key is below a; the sought element is the second run of the last of
+    // them, or else the first run of the next.
+    std::int64_t c = 0;
+    if (r > 0) {
+      c = krokListu * (r - 1) + 1;
+      const std::int64_t po = std::min(listu, c + krokListu - 1);
+      while (c < po && reinterpret_cast<const tList*>(listy + static_cast<std::size_t>(c) * sizeof(tList))->klic < a) ++c;
+    }
+    auto list = [&](std::int64_t i) {
+      return reinterpret_cast<const tList*>(listy + static_cast<std::size_t>(i) * sizeof(tList));
+    };
+    druhyPred = c > 0 ? list(c - 1)->druhy.get() : nullptr;
+    prvniZa = c < listu ? list(c)->prvni.get() : nullptr;
+    if (druhyPred != nullptr) __builtin_prefetch(druhyPred);
+    if (prvniZa != nullptr) __builtin_prefetch(prvniZa);
+    stav = tStav::prvky;
+    return false;
+  }
+  case tStav::prvky:
+  case tStav::nic:
+    return false;
+  }
+  return false;
+}
+
+tPrvek* tStrom::tHledaniY::Prvek(std::int32_t a) const {
+  switch (stav) {
+  case tStav::sestup:
+  case tStav::koren:
+    return VListu(uzel, a);
+  case tStav::prvky:
+    if (druhyPred != nullptr && (druhyPred->bod.y >= a || prvniZa == nullptr)) return druhyPred;
+    return prvniZa;
+  default:
+    return nullptr;
+  }
 }
 
 tPrvek* tStrom::NajdiPrvek(std::int32_t a) const {

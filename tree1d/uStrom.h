@@ -11,6 +11,11 @@
 // of its left subtree: a search goes left when the sought value is at most `klic`. An odd node at
 // the end of a level goes up to the next level unchanged, without a parent of its own.
 //
+// Layout: all the nodes of a tree stand in one block, the leaves first (in order) and then the
+// inner nodes level by level, the root last; a child and a leaf's element are 4-byte distances
+// (tPotomek, tPrvekListu), so an inner node takes 16 bytes and a leaf 24. A tree of more than 8
+// leaves keeps its leaves' keys sampled right after the root (tHledaniY), half a byte a leaf.
+//
 // Ownership: the tree owns its nodes, which live in an arena (uArena.h): the tree's own, released
 // in one step with the tree, or, for a secondary tree of the two-dimensional tree, that tree's
 // arena, which holds the tree object and its list too; such a tree owns nothing and its
@@ -23,7 +28,8 @@
 // Complexity: a build over n points with d distinct y is one sort (n log n; none for a list given
 // as sorted, which is checked in one pass), one pass over the list and about d nodes made in the
 // arena. Its shape is tTvarStromu(ceil(d / 2), false).
-// A report of k points is one descent of about log2 d steps plus k copies.
+// A report of k points is one descent of about log2 d steps plus k copies; the search by the
+// sampled keys reads about log16 d cache lines instead.
 #pragma once
 
 #include "uArena.h"
@@ -95,8 +101,71 @@ private:
   std::int32_t posun = 0;
 };
 
+// An element a leaf refers to, read as the element pointer it stands for (`tPrvek*`, `->`, a test
+// against null), stored in 4 bytes: the element's distance from the handle in steps of 4 bytes,
+// or, for an element too far for that, the distance of a slot beside the tree's nodes that holds
+// its pointer (the lowest bit tells which; 0: null). A secondary tree's list is made in the same
+// arena just before its nodes, so its elements are near; the one-dimensional tree over a list of
+// the caller's keeps a slot for each (tStrom::Postav). Not copyable: the distance holds only
+// where the handle stands.
+class tPrvekListu {
+public:
+  tPrvekListu() = default;
+  tPrvekListu(const tPrvekListu&) = delete;
+  tPrvekListu& operator=(const tPrvekListu&) = delete;
+
+  // Refers to `prvek` (or to none), through `slot` when one is given.
+  void Nastav(tPrvek* prvek, tPrvek** slot) {
+    if (prvek == nullptr) {
+      v = 0;
+    } else if (slot == nullptr) {
+      v = Vzdalenost(prvek) * 2;
+    } else {
+      *slot = prvek;
+      v = Vzdalenost(slot) * 2 + 1;
+    }
+  }
+  // Whether every address in [od, po] is within a handle's reach of every address in [a, b].
+  static bool VDosahu(const void* od, const void* po, const void* a, const void* b) {
+    const auto l = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const std::uintptr_t nizko = std::min(l(od), l(a));
+    const std::uintptr_t vysoko = std::max(l(po), l(b));
+    return vysoko - nizko < dosah;
+  }
+
+  tPrvek* get() const {
+    const char* cil = reinterpret_cast<const char*>(this) + std::ptrdiff_t{v / 2} * 4;
+    if (v % 2 != 0) return *reinterpret_cast<tPrvek* const*>(cil);
+    return v != 0 ? reinterpret_cast<tPrvek*>(const_cast<char*>(cil)) : nullptr;
+  }
+  operator tPrvek*() const { return get(); } // NOLINT: read as the pointer it stands for
+  tPrvek* operator->() const { return get(); }
+
+private:
+  static constexpr std::uintptr_t dosah = std::uintptr_t{1} << 32;
+  std::int32_t Vzdalenost(const void* cil) const {
+    const std::ptrdiff_t d = reinterpret_cast<const char*>(cil) - reinterpret_cast<const char*>(this);
+    SEZNAM_OVER(d % 4 == 0 && d / 4 >= -(std::ptrdiff_t{1} << 30) && d / 4 < (std::ptrdiff_t{1} << 30));
+    return static_cast<std::int32_t>(d / 4);
+  }
+
+  std::int32_t v = 0;
+};
+
+// How many of the `pocet` ascending keys from `k` are below a: a binary search without branches.
+inline std::int64_t PocetPod(const std::int32_t* k, std::int64_t pocet, std::int32_t a) {
+  if (pocet <= 0) return 0;
+  const std::int32_t* p = k;
+  for (std::int64_t zbyva = pocet; zbyva > 1;) {
+    const std::int64_t pul = zbyva / 2;
+    p = p[pul] < a ? p + pul : p;
+    zbyva -= pul;
+  }
+  return (p - k) + (*p < a ? 1 : 0);
+}
+
 // The nodes live in an arena and are never destroyed one by one: no virtual destructor, nothing
-// to release (a node is told apart from a leaf by its flag). 16 bytes an inner node, 32 a leaf.
+// to release (a node is told apart from a leaf by its flag). 16 bytes an inner node, 24 a leaf.
 struct alignas(8) tUzel {
   tUzel() = default;
   tUzel(const tUzel&) = delete;
@@ -105,6 +174,8 @@ struct alignas(8) tUzel {
   // Leaves are told apart by their class; the class records it here, so the test on a descent
   // is one load.
   bool JeList() const noexcept { return list; }
+  // Whether the tree's sampled keys follow this node, its root (tStrom::tHledaniY).
+  bool MaVzorky() const noexcept { return vzorky; }
 
   tPotomek<tUzel> levy;
   tPotomek<tUzel> pravy;
@@ -114,16 +185,18 @@ protected:
   explicit tUzel(bool jeList) : list(jeList) {}
 
 private:
+  friend class tStrom;
   bool list = false;
+  bool vzorky = false;
 };
 
 struct tList : tUzel {
   tList() : tUzel(true) {}
-  tPrvek* prvni = nullptr; // first element of the run of y == klic
-  tPrvek* druhy = nullptr; // first element of the run of the second y value, or null
+  tPrvekListu prvni; // first element of the run of y == klic
+  tPrvekListu druhy; // first element of the run of the second y value, or null
 };
 static_assert(std::is_trivially_destructible_v<tUzel> && std::is_trivially_destructible_v<tList>);
-static_assert(sizeof(tUzel) == 16 && sizeof(tList) == 32);
+static_assert(sizeof(tUzel) == 16 && sizeof(tList) == 24);
 
 using tFronta = tFrontaObecna<tUzel>;
 
@@ -168,6 +241,45 @@ public:
     const auto* l = static_cast<const tList*>(list);
     return l->klic >= a ? l->prvni : l->druhy;
   }
+
+  // A tree of more than `listuBezVzorku` leaves keeps, after its root, its leaves' keys sampled:
+  // every `krokListu`-th leaf's key, then every `krokVzorku`-th of those, and so on until an
+  // array fits a cache line. The same search as Najdi then reads one line of each array and the
+  // few leaves it is left with, instead of a node a level: about log16 of the leaves' lines
+  // instead of log2 of them, for trees of thousands of points. Half a byte a leaf.
+  static constexpr std::int64_t listuBezVzorku = 8;
+  static constexpr std::int64_t krokListu = 8;
+  static constexpr std::int64_t krokVzorku = 16;
+  // The bytes of the samples of a tree of `listu` leaves (0 without them): a header of two
+  // 4-byte words (the leaves, and the distance back to the first of them) and the arrays.
+  static std::uint64_t BajtuVzorku(std::int64_t listu);
+
+  // Najdi a round at a time, for a caller that runs many searches side by side (the
+  // two-dimensional query): Zacni with the root, which the caller has asked memory for; Krok
+  // while it returns true, each round reading only what the round before asked memory for;
+  // then Prvek gives what Najdi gives.
+  class tHledaniY {
+  public:
+    void Zacni(const tUzel* koren) {
+      uzel = koren;
+      stav = koren != nullptr ? tStav::koren : tStav::nic;
+    }
+    bool Krok(std::int32_t a);
+    tPrvek* Prvek(std::int32_t a) const;
+
+  private:
+    enum class tStav : std::uint8_t { koren, sestup, vzorky, listy, prvky, nic };
+    void PrefetchListu(std::int64_t od, std::int64_t po) const;
+    tStav stav = tStav::nic;
+    const tUzel* uzel = nullptr;       // sestup: the node reached
+    const std::int32_t* z = nullptr;   // the samples' header
+    const char* listy = nullptr;       // the first leaf
+    std::int64_t listu = 0;
+    std::int32_t pole = 0;             // vzorky: the array searched next
+    std::int64_t r = 0;                // keys below a in the array searched last
+    tPrvek* druhyPred = nullptr;       // prvky: the last leaf below a, its second run
+    tPrvek* prvniZa = nullptr;         //        and the next leaf's first
+  };
   // What building a tree over `seznam` takes beyond the list itself: the sort, the arena of the
   // nodes over its distinct y (counted exactly) and the build's queue. Counting needs scratch
   // memory of at most `PomocnaPametOdhadu` bytes when the list is not in y order.
@@ -176,11 +288,14 @@ public:
   static tTvarStromu Tvar(std::int64_t ruznychY) { return tTvarStromu((ruznychY + 1) / 2, false); }
   // The nodes of a tree over `ruznychY` distinct y: one block in an arena whose requests up to
   // `velkyOd` bytes go into its chunks (tArena).
-  static tOdhadPameti OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd = tArena::nejvetsiVKusu);
-  // The bytes of that block: the leaves, then the inner nodes level by level.
-  static std::uint64_t BajtuUzlu(const tTvarStromu& tvar) {
-    return static_cast<std::uint64_t>(tvar.Listu()) * sizeof(tList) +
-           static_cast<std::uint64_t>(tvar.Vnitrnich()) * sizeof(tUzel);
+  // With `sloty`, the leaves' slots too (a tree over a list outside its arena).
+  static tOdhadPameti OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd = tArena::nejvetsiVKusu,
+                                bool sloty = false);
+  // The bytes of that block: the leaves, then the inner nodes level by level, and with `sloty`
+  // the leaves' slots for elements out of a handle's reach (tPrvekListu), two a leaf.
+  static std::uint64_t BajtuUzlu(const tTvarStromu& tvar, bool sloty = false) {
+    return static_cast<std::uint64_t>(tvar.Listu()) * (sizeof(tList) + (sloty ? 2 * sizeof(tPrvek*) : 0)) +
+           static_cast<std::uint64_t>(tvar.Vnitrnich()) * sizeof(tUzel) + BajtuVzorku(tvar.Listu());
   }
   // The most pairs of a secondary tree's build queue kept on the stack (16 KiB).
   static constexpr std::size_t frontaNaZasobniku = 1024;
@@ -203,15 +318,23 @@ public:
   const tUzel* DejKoren() const { return koren; }
 
 private:
-  // The one build routine of all constructors; `seradit` false: check the order instead.
-  void Postav(bool seradit, tArena& arena, tArena* prace);
+  // The one build routine of all constructors; `seradit` false: check the order instead. With
+  // `blizko`, the list is in `arena` too, its elements most likely within the leaves' reach.
+  void Postav(bool seradit, tArena& arena, tArena* prace, bool blizko);
+  // The samples of the leaves at `listy` into `vzorky`, right after the root.
+  void Vzorkuj(const char* listy, char* vzorky, std::int64_t listu);
   // Najdi for the report, which moves the list's cursor onto the element it finds.
   tPrvek* NajdiPrvek(std::int32_t a) const;
   // The report's walk from `e`, the element Najdi found: copies of the points up to y <= b.
   void Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil);
 
-  std::unique_ptr<tSeznam> vlastni;     // set only when the tree owns its list
-  std::unique_ptr<tArena> vlastniArena; // set only when the tree owns its nodes' arena
+  // What a tree that is not a secondary one owns: its nodes' arena, and the list when it was given
+  // one. A secondary tree owns nothing, and is 24 bytes.
+  struct tVlastni {
+    tArena arena;
+    std::unique_ptr<tSeznam> seznam;
+  };
+  std::unique_ptr<tVlastni> vlastni;
   tSeznam* seznam;
   tUzel* koren = nullptr;
 };

@@ -11,10 +11,10 @@ namespace {
 constexpr std::uint64_t bituNaBod = 8 * sizeof(std::int32_t);
 } // namespace
 
-tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd) {
+tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd, bool sloty) {
   tOdhadPameti odhad;
   if (ruznychY <= 0) return odhad;
-  const std::uint64_t bajtu = tArena::Zaokrouhli(BajtuUzlu(Tvar(ruznychY)));
+  const std::uint64_t bajtu = tArena::Zaokrouhli(BajtuUzlu(Tvar(ruznychY), sloty));
   // A block above `velkyOd` is a mapping of its own (tArena::Vezmi).
   if (bajtu > velkyOd) {
     odhad.Mapovani(tArena::hlavickaKusu + bajtu);
@@ -74,10 +74,11 @@ tOdhadPameti tStrom::Odhad(const tSeznam& seznam) {
   tOdhadPameti odhad;
   // The sort's arrays are unmapped before the first node is made.
   odhad.Objekty<tStrom>(1);
-  odhad.Objekty<tArena>(1);
+  odhad.Objekty<tVlastni>(1);
   odhad.Predem(tSeznam::OdhadRazeni(seznam.DejPocet()).Bajty() + odhad.Bajty());
   const std::int64_t ruznych = RuznychY(seznam);
-  odhad += OdhadUzlu(ruznych);
+  // Over a list of the caller's: a slot for each leaf's elements (tPrvekListu).
+  odhad += OdhadUzlu(ruznych, tArena::nejvetsiVKusu, true);
   if (ruznych > 0) odhad.Halda(BajtuFronty(ruznych));
   return odhad;
 }

@@ -387,4 +387,42 @@ TEST(StromyNajednou, JakoKazdyZvlast) {
   }
 }
 
+// The search a round at a time (by the sampled keys from 9 leaves on, by the nodes below) finds
+// what Najdi finds: for trees on both sides of every sampling step, each y present, the values
+// between and around them, and both ends of the range; the same run twice per y (repeated
+// points).
+TEST(HledaniY, JakoNajdi) {
+  std::mt19937 nahoda(8080);
+  SCOPED_TRACE("seed 8080");
+  for (const std::int32_t ruznych : {1, 2, 3, 15, 16, 17, 18, 19, 33, 255, 256, 257, 258, 2049, 4500,
+                                     40'000}) {
+    SCOPED_TRACE(std::to_string(ruznych) + " distinct y");
+    std::vector<std::int32_t> y(static_cast<std::size_t>(ruznych));
+    std::uniform_int_distribution<std::int32_t> krok(1, 5);
+    std::int32_t v = std::numeric_limits<std::int32_t>::min() + 3;
+    for (std::int32_t& h : y) h = v += krok(nahoda);
+    if (ruznych > 3) y.back() = std::numeric_limits<std::int32_t>::max();
+    tSeznam seznam;
+    for (const std::int32_t h : y) {
+      seznam.Pridej({1, h});
+      if (h % 3 == 0) seznam.Pridej({2, h});
+    }
+    tStrom strom(seznam);
+    EXPECT_EQ(strom.DejKoren()->MaVzorky(), (ruznych + 1) / 2 > tStrom::listuBezVzorku);
+    auto over = [&](std::int32_t a) {
+      tStrom::tHledaniY h;
+      h.Zacni(strom.DejKoren());
+      int kol = 0;
+      while (h.Krok(a)) ASSERT_LT(++kol, 64) << "a search that does not end";
+      EXPECT_EQ(h.Prvek(a), strom.Najdi(a)) << "y >= " << a;
+    };
+    over(std::numeric_limits<std::int32_t>::min());
+    for (const std::int32_t h : y) {
+      over(h);
+      if (h > std::numeric_limits<std::int32_t>::min()) over(h - 1);
+      if (h < std::numeric_limits<std::int32_t>::max()) over(h + 1);
+    }
+  }
+}
+
 } // namespace

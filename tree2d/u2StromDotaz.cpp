@@ -126,12 +126,12 @@ private:
 // (the node, then its tree's root, then a node of the tree).
 struct tPrispevek {
   const t2Uzel* uzel;
-  const tUzel* sestup; // the node the descent has reached; null when it ends in no leaf
-  bool zacala;         // false while the node itself is on its way from memory
+  tStrom::tHledaniY hledani; // the search in its secondary tree
+  bool zacala;               // false while the node itself is on its way from memory
 
   void Zacni(const t2Uzel& u) {
     uzel = &u;
-    sestup = nullptr;
+    hledani.Zacni(nullptr);
     zacala = false;
     __builtin_prefetch(uzel);
   }
@@ -141,33 +141,17 @@ struct tPrispevek {
   bool Krok(std::int32_t y1) {
     if (!zacala) {
       zacala = true;
-      sestup = uzel->korenY;
-      if (sestup == nullptr) return false;
-      __builtin_prefetch(sestup);
+      const tUzel* koren = uzel->korenY;
+      if (koren == nullptr) return false;
+      __builtin_prefetch(koren);
       // The report reads the tree object (for its list) too.
       __builtin_prefetch(uzel->strom.get());
+      hledani.Zacni(koren);
       return true;
     }
-    if (sestup->JeList()) return false;
-    const tUzel* dalsi = tStrom::Krok(sestup, y1);
-    sestup = dalsi;
-    if (sestup == nullptr) return false;
-    __builtin_prefetch(sestup);
-    return true;
+    return hledani.Krok(y1);
   }
 };
-
-// How many of the `pocet` ascending keys `k` are below a: a binary search without branches.
-std::int64_t Pod(const std::int32_t* k, std::int64_t pocet, std::int32_t a) {
-  if (pocet <= 0) return 0;
-  const std::int32_t* p = k;
-  for (std::int64_t zbyva = pocet; zbyva > 1;) {
-    const std::int64_t pul = zbyva / 2;
-    p = p[pul] < a ? p + pul : p;
-    zbyva -= pul;
-  }
-  return (p - k) + (*p < a ? 1 : 0);
-}
 
 // The leaves before the first x >= a: a search in the coarsest sample of the keys (small enough
 // to stay in the cache), then in one cache line of each finer array (t2Urovne::vzorky): key
@@ -175,10 +159,10 @@ std::int64_t Pod(const std::int32_t* k, std::int64_t pocet, std::int32_t a) {
 // every krok-th one only those up to the next coarse key are left to count.
 std::int64_t Pred(const t2Urovne& u, std::int32_t a) {
   constexpr int hrube = t2Urovne::pater - 1;
-  std::int64_t r = Pod(u.vzorky[hrube], u.Vzorku(hrube), a);
+  std::int64_t r = PocetPod(u.vzorky[hrube], u.Vzorku(hrube), a);
   for (int p = hrube - 1; p >= 0 && r > 0; --p) {
     const std::int64_t od = t2Urovne::krok * (r - 1) + 1;
-    r = od + Pod(u.vzorky[p] + od, std::min(t2Urovne::krok - 1, u.Vzorku(p) - od), a);
+    r = od + PocetPod(u.vzorky[p] + od, std::min(t2Urovne::krok - 1, u.Vzorku(p) - od), a);
   }
   return r;
 }
@@ -303,8 +287,7 @@ private:
   // for, all before the first report reads one.
   void NajdiPrvni(const tStrana& strana) {
     for (std::size_t i = strana.od; i < strana.od + strana.kolik; ++i) {
-      const tUzel* list = prispevky[i].sestup;
-      prvni[i] = list != nullptr ? tStrom::VListu(list, y1) : nullptr;
+      prvni[i] = prispevky[i].hledani.Prvek(y1);
       if (prvni[i] != nullptr) {
         __builtin_prefetch(prvni[i]);
         __builtin_prefetch(&prispevky[i].uzel->strom->DejSeznam()); // its end, for the report
