@@ -142,24 +142,37 @@ private slots:
     for (const tPrispevekHledani& p : z.prispevky) pozorovano.push_back(p.uzel);
     QCOMPARE(kroky.size(), pozorovano.size());
     TKrokovani& k = Pruvodce().Krokovani();
-    QCOMPARE(k.Pocet(), static_cast<int>(kroky.size()));
+    // A step a node; a contribution two: its secondary descent, then its run spliced on.
+    QCOMPARE(k.Pocet(), static_cast<int>(kroky.size() + z.prispevky.size()));
     QCOMPARE(k.Poloha(), k.Pocet()); // a new query shows its whole trace
     QVERIFY(VybraneRadky().empty());
     const std::vector<tBod>& memo = *Form().NalezeneBody();
     std::size_t prispevku = 0;
     std::int64_t nalezeno = 0;
+    std::size_t krok = 0; // into `kroky`
+    bool sestupY = false; // the contribution `krok` has had its descent shown
     for (int i = 1; i <= k.Pocet(); ++i) {
       QTest::mouseClick(k.tlacitkoKrok, Qt::LeftButton);
       QCOMPARE(k.Poloha(), i);
-      const tKrok& krok = kroky[static_cast<std::size_t>(i - 1)];
-      QCOMPARE(krok.uzel, pozorovano[static_cast<std::size_t>(i - 1)]);
-      QCOMPARE(Pruvodce().Kresba().AktualniKrok(), krok.uzel);
-      if (krok.JePrispevek()) {
+      const tKrok& kk = kroky[krok];
+      QCOMPARE(kk.uzel, pozorovano[krok]);
+      QCOMPARE(Pruvodce().Kresba().AktualniKrok(), kk.uzel);
+      if (kk.JePrispevek() && !sestupY) {
+        // The descent: the node marked, nothing added yet.
+        sestupY = true;
+        QCOMPARE(Pruvodce().Graf().Obsah().nalezenych, nalezeno);
+        QCOMPARE(Pruvodce().Graf().Obsah().pasy.size(), prispevku);
+        QCOMPARE(Pruvodce().Graf().Obsah().vyznacene, std::optional(std::pair(kk.odX, kk.doX)));
+        continue;
+      }
+      sestupY = false;
+      if (kk.JePrispevek()) {
         const tPrispevekHledani& p = z.prispevky[prispevku++];
-        QCOMPARE(krok.pocet, p.pocet);
+        QCOMPARE(kk.pocet, p.pocet);
         nalezeno += p.pocet;
       }
-      QCOMPARE(krok.nalezeno, nalezeno);
+      ++krok;
+      QCOMPARE(kk.nalezeno, nalezeno);
       QCOMPARE(Pruvodce().Graf().Obsah().nalezenych, nalezeno);
       QCOMPARE(Pruvodce().Graf().Obsah().pasy.size(), prispevku);
       // Memo2: the rows of the points of the contributions so far.
@@ -172,12 +185,15 @@ private slots:
       if (prispevku > 0) QCOMPARE(VybraneRadky(), cekane);
       if (poradi == 2 && prispevku > 0) QCOMPARE(cekane.size(), static_cast<std::size_t>(nalezeno));
     }
+    QCOMPARE(krok, kroky.size());
     QCOMPARE(nalezeno, z.Celkem());
     // Back a step, and all at once.
     QTest::mouseClick(k.tlacitkoZpet, Qt::LeftButton);
     QCOMPARE(k.Poloha(), k.Pocet() - 1);
-    QCOMPARE(Pruvodce().Graf().Obsah().nalezenych,
-             k.Poloha() > 0 ? kroky[static_cast<std::size_t>(k.Poloha() - 1)].nalezeno : 0);
+    // The last contribution's descent again: its points not yet added.
+    const tKrok& posledni = kroky.back();
+    QVERIFY(posledni.JePrispevek());
+    QCOMPARE(Pruvodce().Graf().Obsah().nalezenych, posledni.nalezeno - posledni.pocet);
     QTest::mouseClick(k.tlacitkoVse, Qt::LeftButton);
     QCOMPARE(k.Poloha(), k.Pocet());
     // Playing steps through to the end on the event loop.

@@ -151,6 +151,7 @@ void TPruvodceHledani::Chran(const std::function<void()>& telo) noexcept {
     seznam->clear();
     popisOvereni->setText(QString());
     kroky.clear();
+    krokyOkna.clear();
     krokovani->Nastav(0);
     graf->NastavDotaz(std::nullopt, nullptr);
     kresba->NastavKrok(std::nullopt, nullptr);
@@ -166,6 +167,7 @@ void TPruvodceHledani::PoStavbe() {
   nalezene.clear();
   overeni.reset();
   kroky.clear();
+  krokyOkna.clear();
   krokovani->Nastav(0);
   graf->NastavStrom(nullptr);
   stavba->Nastav(nullptr);
@@ -250,7 +252,12 @@ void TPruvodceHledani::ObnovDotaz() {
   mapa->NastavDotaz(dotaz ? &zaznam : nullptr, dotaz, nalezene);
   graf->NastavDotaz(dotaz, dotaz ? &nalezene : nullptr);
   krokyNove = true;
-  krokovani->Nastav(static_cast<int>(kroky.size()));
+  krokyOkna.clear();
+  for (std::size_t i = 0; i < kroky.size(); ++i) {
+    if (kroky[i].JePrispevek()) krokyOkna.push_back({i, false});
+    krokyOkna.push_back({i, true});
+  }
+  krokovani->Nastav(static_cast<int>(krokyOkna.size()));
   krokyNove = false;
   // The split node (or the root) in view, near the top, so that the descent above it and both
   // walks below it show.
@@ -367,7 +374,9 @@ void TPruvodceHledani::PrispevekVybran(int radek) {
 }
 
 namespace {
-QString PopisKroku(const tKrok& k) {
+// What a step did. A contribution takes two: its secondary descent towards y1, then the run of
+// its list it walks spliced onto the answer (`pripojen`).
+QString PopisKroku(const tKrok& k, bool pripojen) {
   const QString uzel = k.cesta.empty()
                            ? QStringLiteral("kořen")
                            : QStringLiteral("uzel %1").arg(QString::fromStdString(k.cesta));
@@ -383,14 +392,18 @@ QString PopisKroku(const tKrok& k) {
   case tDruhKroku::vpravo:
     return QStringLiteral("cesta k x2: %1, %2").arg(uzel, klic);
   case tDruhKroku::podstrom:
-  case tDruhKroku::list:
-    return QStringLiteral("%1 %2, %3: sestup v y %4 uzlů, úsek seznamu %5 bodů připojen; "
-                          "nalezeno %6")
-        .arg(k.druh == tDruhKroku::list ? QStringLiteral("krajní list")
-                                        : QStringLiteral("podstrom"),
-             uzel, RozsahX(k.odX, k.doX))
-        .arg(k.hloubkaY)
-        .arg(Cislo(k.pocet), Cislo(k.nalezeno));
+  case tDruhKroku::list: {
+    const QString co = QStringLiteral("%1 %2, %3")
+                           .arg(k.druh == tDruhKroku::list ? QStringLiteral("krajní list")
+                                                           : QStringLiteral("podstrom"),
+                                uzel, RozsahX(k.odX, k.doX));
+    if (!pripojen)
+      return QStringLiteral("%1: sekundární strom, sestup v y k y1: %2 uzlů")
+          .arg(co)
+          .arg(k.hloubkaY);
+    return QStringLiteral("%1: úsek jeho seznamu, %2 bodů, připojen k odpovědi")
+        .arg(co, Cislo(k.pocet));
+  }
   }
   return {};
 }
@@ -398,32 +411,37 @@ QString PopisKroku(const tKrok& k) {
 
 void TPruvodceHledani::UkazKrok(int poloha) {
   const auto n =
-      static_cast<std::size_t>(std::clamp<int>(poloha, 0, static_cast<int>(kroky.size())));
-  const bool vse = n == kroky.size();
+      static_cast<std::size_t>(std::clamp<int>(poloha, 0, static_cast<int>(krokyOkna.size())));
+  const bool vse = n == krokyOkna.size();
   if (vse && krokyNove) {
     // A new query: the whole trace at once, as before any stepping.
     kresba->NastavKrok(std::nullopt, nullptr);
     krokovani->NastavPopis(QString());
     return;
   }
+  // The steps of `kroky` done whole: a contribution once its run is spliced on.
+  std::size_t hotovych = 0;
+  if (n > 0) hotovych = krokyOkna[n - 1].first + (krokyOkna[n - 1].second ? 1 : 0);
   std::vector<const t2Uzel*> dosazene;
   std::vector<std::pair<std::int32_t, std::int32_t>> pasy;
   std::int64_t nalezeno = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < hotovych; ++i) {
     dosazene.push_back(kroky[i].uzel);
     if (kroky[i].JePrispevek()) {
       pasy.push_back({kroky[i].odX, kroky[i].doX});
       nalezeno = kroky[i].nalezeno;
     }
   }
-  const tKrok* aktualni = n > 0 ? &kroky[n - 1] : nullptr;
+  const tKrok* aktualni = n > 0 ? &kroky[krokyOkna[n - 1].first] : nullptr;
+  if (aktualni != nullptr && !krokyOkna[n - 1].second) dosazene.push_back(aktualni->uzel);
   kresba->NastavKrok(std::move(dosazene), aktualni != nullptr ? aktualni->uzel : nullptr);
   UkazAktualniBox();
   graf->NastavKrok(nalezeno, std::move(pasy),
                    aktualni != nullptr ? std::optional(std::pair(aktualni->odX, aktualni->doX))
                                        : std::nullopt);
   krokovani->NastavPopis(
-      (aktualni != nullptr ? PopisKroku(*aktualni) + QStringLiteral(" — ") : QString()) +
+      (aktualni != nullptr ? PopisKroku(*aktualni, krokyOkna[n - 1].second) + QStringLiteral(" — ")
+                           : QString()) +
       QStringLiteral("nalezeno %1 z %2").arg(Cislo(nalezeno), Cislo(zaznam.Celkem())));
   // Memo2's selection grows with the contributions so far, where it shows this query's answer.
   const std::vector<tBod>* zobrazene = stav.Nalezene();
@@ -431,7 +449,7 @@ void TPruvodceHledani::UkazKrok(int poloha) {
     return;
   // As for one contribution: beyond some thousands of runs the list view grows slow to paint.
   constexpr std::size_t nejviceUseku = 5000;
-  emit VyberNalezene(RadkyKroku(kroky, n, poradiDotazu, *zobrazene, nejviceUseku));
+  emit VyberNalezene(RadkyKroku(kroky, hotovych, poradiDotazu, *zobrazene, nejviceUseku));
 }
 
 void TPruvodceHledani::UkazAktualniBox() {

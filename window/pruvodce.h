@@ -68,6 +68,7 @@ public:
   QLabel& PopisekOvereni() const { return *popisOvereni; }
   QLabel& PopisekStari() const { return *popisStari; }
   const std::vector<tKrok>& Kroky() const { return kroky; }
+  const std::vector<std::pair<std::size_t, bool>>& KrokyOkna() const { return krokyOkna; }
   TGrafBodu& Graf() const { return *graf; }
   TKrokovani& Krokovani() const { return *krokovani; }
   TKresbaStavby& Stavba() const { return *stavba; }
@@ -120,7 +121,10 @@ private:
   TKresbaStromu* kresba;
   QScrollArea* posuvnik;
   std::vector<tKrok> kroky; // of the query recorded in `zaznam`
-  bool krokyNove = false;   // the steps were just set: their end shown, nothing selected
+  // The steps shown: an index into `kroky`, and for a contribution whether its run is spliced
+  // on yet (its secondary descent is a step of its own before).
+  std::vector<std::pair<std::size_t, bool>> krokyOkna;
+  bool krokyNove = false; // the steps were just set: their end shown, nothing selected
   TGrafBodu* graf;
   QLabel* popisGrafu;
   TKrokovani* krokovani;
