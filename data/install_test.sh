@@ -30,8 +30,9 @@ icon=$prefix/share/icons/hicolor/scalable/apps/$id.svg
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 manual=$prefix/share/man/man1/rangetree.1.gz
 copyright=$prefix/share/doc/rangetree/copyright
+changelog=$prefix/share/doc/rangetree/changelog.gz
 
-for f in "$program" "$desktop" "$icon" "$metainfo" "$manual" "$copyright"; do
+for f in "$program" "$desktop" "$icon" "$metainfo" "$manual" "$copyright" "$changelog"; do
   [ -f "$f" ] && ok "installed ${f#"$prefix"/}" || fail "missing ${f#"$prefix"/}"
 done
 [ -x "$program" ] || fail "bin/rangetree is not executable"
@@ -79,6 +80,15 @@ else
   fi
 fi
 
+# A native package's changelog, compressed as the page is, its newest entry this version's.
+if gzip -t "$changelog" 2>/dev/null &&
+  zcat "$changelog" | head -n1 | grep -q "^rangetree ($version) " &&
+  zcat "$changelog" | grep -q '^ -- .* <.*>  [A-Z][a-z][a-z], [0-9]'; then
+  ok "share/doc/rangetree/changelog.gz names version $version"
+else
+  fail "share/doc/rangetree/changelog.gz: $(zcat "$changelog" 2>&1 | head -n 3)"
+fi
+
 # The machine-readable copyright format: its header, and every file covered.
 if head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
   grep -qx 'Files: \*' "$copyright" && grep -q '^Copyright: ' "$copyright" &&
@@ -113,7 +123,7 @@ if [ -n "$cpack" ] && command -v dpkg-deb >/dev/null; then
     deb=$(find "$prefix/deb" -maxdepth 1 -name '*.deb' | head -n1)
     obsah=$(dpkg-deb -c "$deb" | awk '{print $NF}')
     for f in ./usr/bin/rangetree ./usr/share/doc/rangetree/copyright \
-      ./usr/share/man/man1/rangetree.1.gz ./usr/share/applications/$id.desktop; do
+      ./usr/share/doc/rangetree/changelog.gz ./usr/share/man/man1/rangetree.1.gz ./usr/share/applications/$id.desktop; do
       grep -qxF "$f" <<<"$obsah" && ok "the package holds $f" || fail "the package lacks $f"
     done
     grep -qxF ./usr/share/man/man1/rangetree.1 <<<"$obsah" &&
@@ -123,6 +133,15 @@ if [ -n "$cpack" ] && command -v dpkg-deb >/dev/null; then
       ok "the package recommends qt6-translations-l10n"
     else
       fail "the package's Recommends: $doporuceni"
+    fi
+    # The long description as dpkg and the package tools show it: no line wider than 80.
+    siroke=$(dpkg-deb -f "$deb" Description | awk 'length > 80')
+    [ -z "$siroke" ] && ok "the description's lines fit 80 columns" ||
+      fail "the description's lines wider than 80: $siroke"
+    # Debian's own checker, where it is installed: no error and no warning.
+    if command -v lintian >/dev/null; then
+      nalezy=$(lintian "$deb" 2>/dev/null | grep -E '^[EW]: ')
+      [ -z "$nalezy" ] && ok "lintian: no error, no warning" || fail "lintian: $nalezy"
     fi
   fi
 else
