@@ -86,9 +86,7 @@ public:
     const std::size_t chce = bajty;
     bajty = Zaokrouhli(bajty);
     void* p;
-    // Above the limit always apart, even where it would fit: what an arena maps then follows
-    // from its requests alone (Namapuje), not from where the chunks happen to end.
-    if (bajty > static_cast<std::size_t>(konec - volne) || bajty > velkyOd) {
+    if (bajty > static_cast<std::size_t>(konec - volne)) {
       p = VezmiJinde(bajty);
     } else {
       p = volne;

@@ -15,10 +15,15 @@ tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd, bool 
   tOdhadPameti odhad;
   if (ruznychY <= 0) return odhad;
   const std::uint64_t bajtu = tArena::Zaokrouhli(BajtuUzlu(Tvar(ruznychY), sloty));
-  // A block above `velkyOd` is a mapping of its own (tArena::Vezmi).
-  if (bajtu > velkyOd) {
+  if (bajtu <= velkyOd) {
+    odhad.VArene(bajtu);
+  } else if (sloty || bajtu > tArena::velikostKusu - tArena::hlavickaKusu) {
+    // A tree's own arena, whose block is its first request, or a block larger than any chunk:
+    // a mapping of its own.
     odhad.Mapovani(tArena::hlavickaKusu + bajtu);
   } else {
+    // In the chunk where it fits, else a mapping of its own: counted as in the chunks (the
+    // two-dimensional estimate adds the pages' rounding of the few that go apart).
     odhad.VArene(bajtu);
   }
   return odhad;
