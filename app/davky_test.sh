@@ -102,6 +102,39 @@ if [ -x /usr/bin/time ]; then
       failed=1
     fi
   done
+  # Endless lines that are neither points nor rectangles: refused at their first line (a blank
+  # one passed over) as soon as the first lines are in, not once the memory is full.
+  for args in "--queries /dev/urandom $dir/body.csv" "--query 0 1 0 1 /dev/urandom"; do
+    # shellcheck disable=SC2086 # the words of $args are the arguments
+    /usr/bin/time -f %M -o "$dir/pamet" timeout 5 "$program" $args >/dev/null 2>"$dir/err"
+    rc=$?
+    kib=$(tail -1 "$dir/pamet")
+    if [ $rc = 2 ] && [ "$kib" -lt 300000 ] && grep -q "„/dev/urandom“:" "$dir/err" &&
+      grep -q "^Řádek [0-9]* („" "$dir/err"; then
+      echo "ok   endless nonsense refused early: $args"
+    else
+      echo "FAIL endless nonsense refused early: $args: exit $rc, $kib KiB: $(cat "$dir/err")"
+      failed=1
+    fi
+  done
+fi
+
+# Endless good rectangles on standard input under a small address-space limit: refused once they
+# outgrow it, the message's verb in agreement with its plural subject. A build whose sanitizers
+# cannot start under the limit skips it.
+if (ulimit -v 600000 && "$program" --version) >/dev/null 2>&1; then
+  (ulimit -v 600000 && yes 0,1,0,1 | timeout 60 "$program" --queries - "$dir/body.csv") \
+    >/dev/null 2>"$dir/err"
+  rc=$?
+  if [ $rc = 1 ] &&
+    grep -q "^rangetree: Obdélníky ze standardního vstupu se nevejdou do paměti (přečteno" "$dir/err"; then
+    echo "ok   endless rectangles outgrow the memory"
+  else
+    echo "FAIL endless rectangles outgrow the memory: exit $rc: $(cat "$dir/err")"
+    failed=1
+  fi
+else
+  echo "skip endless rectangles outgrow the memory (no start under the limit)"
 fi
 
 # Random points with many repeats and random rectangles, every answer against awk's scan.

@@ -31,8 +31,9 @@ std::uint64_t OdhadObdelniku(std::uint64_t bajty) {
 }
 
 // The rectangles of --queries: the file RECTS, or standard input for "-". Reads in pieces and
-// refuses, while it reads, a line too long and a text that outgrows the memory. Throws
-// std::invalid_argument (or tMaloPameti) naming the file and, for a bad line, the line.
+// refuses, while it reads, a line too long, a bad line among the first 64 KiB and a text that
+// outgrows the memory. Throws std::invalid_argument (or tMaloPameti) naming the file and, for a
+// bad line, the line.
 std::vector<tRadekObdelniku> CtiDotazy(const QByteArray& cesta) {
   const bool vstup = cesta == "-";
   const std::string jmeno =
@@ -47,13 +48,20 @@ std::vector<tRadekObdelniku> CtiDotazy(const QByteArray& cesta) {
   int chyba = 0;
   try {
     tHlidacRadku hlidac;
+    bool zacatekOveren = false;
     const std::uint64_t rozpocet = DostupnaPamet();
     char kus[1 << 16];
     errno = 0;
     for (std::size_t n; (n = std::fread(kus, 1, sizeof kus, soubor)) > 0;) {
       hlidac.Pridej({kus, n});
-      if (OdhadObdelniku(text.size() + n) > rozpocet) throw tMaloPameti(jmeno, text.size() + n);
+      // "Obdélníky" are many: the verb agrees with them.
+      if (OdhadObdelniku(text.size() + n) > rozpocet)
+        throw tMaloPameti(jmeno, text.size() + n, vstup ? "se nevejdou" : "se nevejde");
       text.append(kus, n);
+      if (!zacatekOveren && text.size() >= zacatekKOvereni) {
+        zacatekOveren = true;
+        static_cast<void>(CtiObdelniky(ZacatekKOvereni(text)));
+      }
     }
     chyba = std::ferror(soubor) != 0 ? errno : 0;
   } catch (const tChybaSouboru& radek) {

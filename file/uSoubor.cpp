@@ -184,6 +184,11 @@ void tHlidacRadku::Pridej(std::string_view kus) {
   }
 }
 
+std::string_view ZacatekKOvereni(std::string_view text) {
+  const std::size_t konec = text.substr(0, zacatekKOvereni).rfind('\n');
+  return konec == std::string_view::npos ? std::string_view() : text.substr(0, konec + 1);
+}
+
 void ChybaRadku(std::int64_t cislo, std::string_view radek, std::string_view proc) {
   std::string ukazka = Ukazka(radek);
   std::string zprava = "Řádek " + std::to_string(cislo) + " („" + ukazka + "“) ";

@@ -80,6 +80,13 @@ private:
   std::string zacatek;   // its first bytes, for the message
 };
 
+// How much of a text still being read (a pipe, a device) is checked as soon as it is in: input
+// that is no point or rectangle file from its start (random bytes, a binary file) is refused at
+// its first bad line at once, not after it has been read to its end or has outgrown the memory.
+inline constexpr std::size_t zacatekKOvereni = std::size_t{64} << 10;
+// The whole lines among the first `zacatekKOvereni` bytes of `text`, to be parsed and dropped.
+std::string_view ZacatekKOvereni(std::string_view text);
+
 // The error of line `cislo`, `radek`: "Řádek N („line“) " and then `proc`, the line cut to a
 // readable length on a character boundary and its control characters replaced.
 [[noreturn]] void ChybaRadku(std::int64_t cislo, std::string_view radek, std::string_view proc);

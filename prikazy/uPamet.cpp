@@ -126,5 +126,6 @@ void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet) {
   if (potreba > rozpocet) throw std::bad_alloc();
 }
 
-tMaloPameti::tMaloPameti(const std::string& co, std::uint64_t precteno)
-    : zprava(co + " se nevejde do paměti (přečteno " + std::to_string(precteno >> 20) + " MiB).") {}
+tMaloPameti::tMaloPameti(const std::string& co, std::uint64_t precteno, std::string_view nevejde)
+    : zprava(co + " " + std::string(nevejde) + " do paměti (přečteno " +
+             std::to_string(precteno >> 20) + " MiB).") {}

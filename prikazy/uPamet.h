@@ -12,6 +12,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 
 // No limit: what a source reports when it sets none, or cannot be read.
 inline constexpr std::uint64_t bezLimitu = std::numeric_limits<std::uint64_t>::max();
@@ -49,8 +50,10 @@ void OverPamet(std::uint64_t potreba, std::uint64_t rozpocet);
 // is not known up front): a std::bad_alloc that names it.
 class tMaloPameti : public std::bad_alloc {
 public:
-  // `co`: what is being read, as a message names it ("Soubor „p.csv“"); `precteno`: bytes so far.
-  tMaloPameti(const std::string& co, std::uint64_t precteno);
+  // `co`: what is being read, as a message names it ("Soubor „p.csv“"); `precteno`: bytes so far;
+  // `nevejde`: the verb in agreement with `co` ("se nevejdou" after a plural).
+  tMaloPameti(const std::string& co, std::uint64_t precteno,
+              std::string_view nevejde = "se nevejde");
   const char* what() const noexcept override { return zprava.c_str(); }
 
 private:

@@ -220,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pipe whose writer never stops: refused while it is read, once what it has sent outgrows the
 // budget, naming the file, long before it could take the memory; a pipe that sends one line too
-// long, refused as that, naming the file and the line.
+// long, refused as that, naming the file and the line; a pipe of lines that are no points (a
+// device of random bytes), refused at its first line as soon as its first lines are in.
 TEST(CteniPriPlneniPameti, RouraOdmitnutaBehemCteni) {
   std::signal(SIGPIPE, SIG_IGN); // the writer learns of the end by EPIPE
   struct tPripad {
@@ -228,7 +229,8 @@ TEST(CteniPriPlneniPameti, RouraOdmitnutaBehemCteni) {
     const char* zprava;
   };
   for (const tPripad& p :
-       {tPripad{"0,0\n", "se nevejde do paměti"}, tPripad{"7", "Řádek 1 („7777"}}) {
+       {tPripad{"0,0\n", "se nevejde do paměti"}, tPripad{"7", "Řádek 1 („7777"},
+        tPripad{"nesmysl\n", "Řádek 1 („nesmysl“) není bod"}}) {
     SCOPED_TRACE(p.zprava);
     const std::string cesta = testing::TempDir() + "roura_" + std::to_string(::getpid());
     ::unlink(cesta.c_str());

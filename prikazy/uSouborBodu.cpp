@@ -143,8 +143,10 @@ std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, 
   if (znamaVelikost) text.reserve(velikost);
   tOdpocet odpocet(hlaseni, znamaVelikost ? static_cast<std::int64_t>(velikost) : 0);
   // Endless input without a line end stops at the first line past the bound, a text that
-  // outgrows the memory as soon as it does, both naming the file.
+  // outgrows the memory as soon as it does, input of no points at its first lines, all naming
+  // the file.
   tHlidacRadku hlidac;
+  bool zacatekOveren = false;
   for (;;) {
     const std::size_t bylo = text.size();
     if (!znamaVelikost && OdhadOtevreni(bylo + kusBajtu) > rozpocet)
@@ -162,6 +164,10 @@ std::vector<tBod> NactiSoubor(const std::string& cesta, std::uint64_t rozpocet, 
     if (precteno == 0) break;
     try {
       hlidac.Pridej(std::string_view(text).substr(bylo));
+      if (!zacatekOveren && text.size() >= zacatekKOvereni) {
+        zacatekOveren = true;
+        static_cast<void>(CtiBody(ZacatekKOvereni(text)));
+      }
     } catch (const tChybaSouboru& chyba) {
       throw std::invalid_argument(Soubor(cesta) + ":\n" + chyba.what());
     }

@@ -6,7 +6,8 @@
 // the memory the caller may still use, with the most points a file of that size can hold; a file
 // whose size is not known up front (a pipe, a device) is read in pieces and refused as soon as it
 // outgrows the memory (tMaloPameti, naming it), not once it has taken it all; a line longer than
-// the reader takes (uSoubor.h) is refused as soon as it has come in, so endless input ends early. Saving writes the new text beside the old
+// the reader takes (uSoubor.h) is refused as soon as it has come in, and so is a bad line among
+// the first 64 KiB, so endless input ends early. Saving writes the new text beside the old
 // file and lets it take the old file's place (a rename) only when all of it is on disk, so a
 // failed or stopped save leaves the old file whole and nothing beside it.
 //
