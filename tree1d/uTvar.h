@@ -32,24 +32,22 @@ public:
     std::int64_t i;
   };
 
+  // Made for every secondary tree of a build, so kept small: a count and a flag a level.
   tTvarStromu(std::int64_t listu, bool prvniVzdy) {
     uzlu[0] = listu;
-    nesenyNa[0] = -1;
     if (listu > 0) {
       if (prvniVzdy) {
         urovni = 1;
         uzlu[1] = (listu + 1) / 2;
-        nesenyNa[1] = -1;
         jediny = listu % 2 == 1;
       }
       while (uzlu[urovni] > 1) {
         const std::int64_t pod = uzlu[urovni];
         ++urovni;
         uzlu[urovni] = (pod + 1) / 2;
-        nesenyNa[urovni] = pod % 2 == 1 ? uzlu[urovni] - 1 : -1;
+        neseny[urovni] = pod % 2 == 1;
       }
     }
-    for (int j = 0; j <= urovni; ++j) predUrovni[j + 1] = predUrovni[j] + Novych(j);
   }
 
   std::int64_t Listu() const { return uzlu[0]; }
@@ -59,28 +57,32 @@ public:
   // Nodes on level j, carried ones included.
   std::int64_t Uzlu(int j) const { return uzlu[j]; }
   // Whether the last node of level j is the last node of level j - 1, carried up.
-  bool Neseny(int j) const { return nesenyNa[j] >= 0; }
+  bool Neseny(int j) const { return neseny[j]; }
   // The index of level j's carried node, or -1 when it has none.
-  std::int64_t NesenyNa(int j) const { return nesenyNa[j]; }
+  std::int64_t NesenyNa(int j) const { return neseny[j] ? uzlu[j] - 1 : -1; }
   // Whether the last node of level 1 has one child.
   bool Jediny() const { return jediny; }
   // Nodes made on level j: the leaves, or (j >= 1) the pairs and the single-child node.
   std::int64_t Novych(int j) const { return uzlu[j] - (Neseny(j) ? 1 : 0); }
   // Inner nodes made, over all levels.
-  std::int64_t Vnitrnich() const { return predUrovni[urovni + 1] - uzlu[0]; }
+  std::int64_t Vnitrnich() const { return PredUrovni(urovni + 1) - uzlu[0]; }
   // Every node made, leaves included.
-  std::int64_t VsechUzlu() const { return predUrovni[urovni + 1]; }
+  std::int64_t VsechUzlu() const { return PredUrovni(urovni + 1); }
   // The nodes made on the levels below j (0 <= j <= Urovni() + 1): where level j starts in the
   // level layout.
-  std::int64_t PredUrovni(int j) const { return predUrovni[j]; }
+  std::int64_t PredUrovni(int j) const {
+    std::int64_t n = 0;
+    for (int k = 0; k < j; ++k) n += Novych(k);
+    return n;
+  }
 
   // The root's place (a tree of at least one leaf).
   tMisto Koren() const { return {urovni, 0}; }
   // Whether node m is the carried node of its level.
-  bool JeNeseny(tMisto m) const { return m.i == nesenyNa[m.j]; }
+  bool JeNeseny(tMisto m) const { return neseny[m.j] && m.i == uzlu[m.j] - 1; }
   // Where node m was made: m itself, or for a carried node the node below that it is.
   tMisto Vytvoren(tMisto m) const {
-    while (m.i == nesenyNa[m.j]) --m.j, m.i *= 2;
+    while (JeNeseny(m)) --m.j, m.i *= 2;
     return m;
   }
   // The children of node m (j >= 1, a node made there), where they were made. The single-child
@@ -98,8 +100,7 @@ public:
 
 private:
   std::array<std::int64_t, nejviceUrovni + 1> uzlu{};
-  std::array<std::int64_t, nejviceUrovni + 1> nesenyNa{};
-  std::array<std::int64_t, nejviceUrovni + 2> predUrovni{};
+  std::array<bool, nejviceUrovni + 1> neseny{};
   int urovni = 0;
   bool jediny = false;
 };
