@@ -1,5 +1,6 @@
 #include "pruvodce.h"
 
+#include "dialogSouboru.h"
 #include "grafBodu.h"
 #include "kresbaStavby.h"
 #include "kresbaStromu.h"
@@ -490,11 +491,13 @@ bool TPruvodceHledani::UlozObrazekKarty(const QString& cesta) {
 }
 
 void TPruvodceHledani::UlozitObrazek() {
-  QString filtr;
-  QString cesta = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Uložit obrázek"), QString(),
-      QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg)"), &filtr);
-  if (cesta.isEmpty()) return;
+  // The program's own dialog, Czech as the main window's; the ending comes from the kind chosen.
+  QFileDialog dialog(this, QStringLiteral("Uložit obrázek"), QString(),
+                     QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg)"));
+  NastavDialogSouboru(dialog, QFileDialog::AcceptSave, QString());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString cesta = dialog.selectedFiles().constFirst();
+  const QString filtr = dialog.selectedNameFilter();
   // A name without its ending gets the chosen kind's.
   const QString pripona = QFileInfo(cesta).suffix().toLower();
   if (pripona != QLatin1String("png") && pripona != QLatin1String("svg"))
