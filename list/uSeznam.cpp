@@ -270,8 +270,8 @@ std::unique_ptr<tSeznam> tSeznam::VyberStejne(std::int32_t hodnota, std::uint8_t
 }
 
 void tSeznam::Serad(tPoradi poradi) {
-  Serad(poradi, [](std::size_t n, const std::function<void(std::size_t)>& prace) {
-    for (std::size_t i = 0; i < n; ++i) prace(i);
+  Serad(poradi, [](std::size_t n, const std::function<void(std::size_t)>& ukol) {
+    for (std::size_t i = 0; i < n; ++i) ukol(i);
   });
 }
 
@@ -280,11 +280,11 @@ void tSeznam::Serad(tPoradi poradi, tHlaseni& hlaseni) {
   // it cannot stop half-way and takes a fraction of the parts' time.
   tOdpocet odpocet(hlaseni, pocet);
   bool casti = true;
-  Serad(poradi, [&](std::size_t n, const std::function<void(std::size_t)>& prace) {
+  Serad(poradi, [&](std::size_t n, const std::function<void(std::size_t)>& ukol) {
     const bool hlasit = std::exchange(casti, false);
     const auto celkem = static_cast<std::int64_t>(pocet);
     for (std::size_t i = 0; i < n; ++i) {
-      prace(i);
+      ukol(i);
       if (hlasit) {
         const auto k = static_cast<std::int64_t>(i);
         const auto m = static_cast<std::int64_t>(n);
@@ -308,7 +308,7 @@ void tSeznam::Serad(tPoradi poradi, const tSoubeh& soubeh, const tSerazene& sera
   if (n * sizeof(std::uint64_t) >= velkePoleRazeni) {
     misto = static_cast<std::byte*>(pole.Vezmi(bajtu));
   } else {
-    naHalde.reset(new std::byte[bajtu]);
+    naHalde = std::make_unique_for_overwrite<std::byte[]>(bajtu);
     misto = naHalde.get();
   }
   auto* klice = reinterpret_cast<std::uint64_t*>(misto);

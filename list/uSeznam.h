@@ -115,10 +115,10 @@ inline tBod BodKlice(std::uint64_t klic, tPoradi poradi) {
   return poradi == podleY ? tBod{druhy, prvni} : tBod{prvni, druhy};
 }
 
-// Runs `prace(i)` for every i in [0, pocet), in any order and on any threads, and returns once
+// Runs `ukol(i)` for every i in [0, pocet), in any order and on any threads, and returns once
 // all have ended (or throws what one threw): how a caller lends its threads to the list's sort.
 using tSoubeh =
-    std::function<void(std::size_t pocet, const std::function<void(std::size_t)>& prace)>;
+    std::function<void(std::size_t pocet, const std::function<void(std::size_t)>& ukol)>;
 
 class tSeznam {
 public:

@@ -53,9 +53,10 @@ public:
   static constexpr std::size_t hlavickaKusu = 16;
   // Requests are rounded to this; every object the program puts here needs no more alignment.
   static constexpr std::size_t zarovnani = 8;
-  // By default, requests above this get a mapping of their own, so that the room a chunk leaves
-  // unused at its end (when the next request does not fit) stays below this: the objects of a
-  // tree are all smaller.
+  // By default, a request above this that does not fit in the current chunk gets a mapping of
+  // its own (the chunk staying current), so that the room a chunk leaves unused at its end (when
+  // the next request does not fit) stays below this; a smaller one starts the next chunk. A tree's
+  // build threads use a limit of their own for their blocks of nodes (u2StromStavba.h).
   static constexpr std::size_t nejvetsiVKusu = 256;
 
   tArena() noexcept = default;

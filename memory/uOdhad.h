@@ -12,6 +12,8 @@
 //
 // Memory a command frees on the way (a sort's arrays) is counted as if it were still held: the
 // heap does not necessarily give it back to the system.
+//
+// An account owns no memory: a few counters, every operation constant time.
 #pragma once
 
 #include "uArena.h"

@@ -36,9 +36,11 @@
 // walk along that list would; the vector form is const and moves nothing. The walk reaches its
 // nodes by index (t2Urovne): the leaves of both bounds are found in an array of the leaves' x,
 // and the split node, the walk nodes and the subtrees it asks follow from them without a read of
-// a node, so every subtree is known, and asked for from memory, at once. Their secondary descents
-// then step together, a level a round, each round's reads under way together: a query waits for
-// about the search of its bounds plus the height of the largest secondary tree it asks.
+// a node, so every subtree is known, and asked for from memory, at once. Their secondary searches
+// (tStrom::tHledaniY: a line of each array of a tree's sampled keys and a few leaves, or a node a
+// level in a tree of up to 8 leaves) then step together, each round's reads under way together:
+// a query waits for about the search of its bounds plus the rounds of the largest secondary
+// search it makes.
 #pragma once
 
 #include "uArena.h"

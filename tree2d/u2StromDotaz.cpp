@@ -119,11 +119,11 @@ private:
   std::size_t kolikVpravo = 0;
 };
 
-// A subtree the query asks for y1 ... y2, and its secondary descent towards y1. The walk finds
-// every subtree before any descent starts (by index, without reading a node), and then the
-// descents take a step each round, so that the reads of all of them are under way together
-// instead of one after another. Each step reads only what the step before asked the memory for
-// (the node, then its tree's root, then a node of the tree).
+// A subtree the query asks for y1 ... y2, and its secondary search for y1. The walk finds every
+// subtree before any search starts (by index, without reading a node), and then the searches
+// take a step each round, so that the reads of all of them are under way together instead of one
+// after another. Each step reads only what the step before asked the memory for (the node, then
+// its tree's root, then the tree's sampled keys and leaves, or its nodes: tStrom::tHledaniY).
 struct tPrispevek {
   const t2Uzel* uzel;
   tStrom::tHledaniY hledani; // the search in its secondary tree
@@ -283,8 +283,8 @@ private:
     kolikBezi = zustava;
   }
 
-  // Every descent has asked for its leaf; now the leaves are read and the first elements asked
-  // for, all before the first report reads one.
+  // Every search has asked for what decides its first element; now that is read and the first
+  // elements asked for, all before the first report reads one.
   void NajdiPrvni(const tStrana& strana) {
     for (std::size_t i = strana.od; i < strana.od + strana.kolik; ++i) {
       prvni[i] = prispevky[i].hledani.Prvek(y1);

@@ -58,21 +58,17 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   posuvnik->setWidget(kresba);
   posuvnik->setBackgroundRole(QPalette::Base);
 
-  auto* legenda = new QLabel(this);
-  auto ctverec = [](const QColor& c, const QString& text) {
-    return QStringLiteral("<span style='color:%1'>■</span> %2").arg(c.name(), text);
-  };
-  legenda->setText(
-      QStringList{ctverec(TKresbaStromu::barvaSestupu, QStringLiteral("sestup")),
-                  ctverec(TKresbaStromu::barvaRozdeleni, QStringLiteral("rozdělení")),
-                  ctverec(TKresbaStromu::barvaLeve, QStringLiteral("cesta k x1")),
-                  ctverec(TKresbaStromu::barvaPrave, QStringLiteral("cesta k x2")),
-                  ctverec(TKresbaStromu::barvaPrispevku, QStringLiteral("příspěvek")),
-                  QStringLiteral("uzel: klíč / bodů; čárkovaně: podstrom, x-rozsah / bodů; "
-                                 "příspěvek: x-rozsah → vydaných bodů")}
-          .join(QStringLiteral("&nbsp;&nbsp; ")));
-  legenda->setWordWrap(true);
+  auto* vse = new QHBoxLayout(this);
+  vse->addLayout(SloupecPopisu(), 0);
+  vse->addLayout(SloupecKaret(), 1);
+  resize(1180, 760);
+  Propoj();
+  Obnov();
+  PoPrikazu();
+}
 
+// The left column: the tree's and the query's figures, the overview and the contributions.
+QVBoxLayout* TPruvodceHledani::SloupecPopisu() {
   auto* vlevo = new QVBoxLayout;
   vlevo->addWidget(popisStari);
   vlevo->addWidget(popisStromu);
@@ -82,6 +78,14 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   vlevo->addWidget(new QLabel(QStringLiteral("Příspěvky (v pořadí nalezení):"), this));
   vlevo->addWidget(seznam, 1);
   vlevo->addWidget(popisVyberu);
+  popisStromu->setFixedWidth(280);
+  seznam->setFixedWidth(280);
+  for (QLabel* l : {popisStari, popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
+  return vlevo;
+}
+
+// The right column: the steps above the three tabs (the tree, the plot, the build).
+QVBoxLayout* TPruvodceHledani::SloupecKaret() {
   graf = new TGrafBodu(this);
   popisGrafu = new QLabel(this);
   popisGrafu->setText(QStringLiteral("Táhněte myší obdélník: hledá se v něm. Kolečko přibližuje, "
@@ -114,15 +118,30 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
   auto* vpravo = new QVBoxLayout;
   vpravo->addLayout(horni);
   vpravo->addWidget(karty, 1);
-  vpravo->addWidget(legenda);
-  auto* vse = new QHBoxLayout(this);
-  vse->addLayout(vlevo, 0);
-  vse->addLayout(vpravo, 1);
-  popisStromu->setFixedWidth(280);
-  seznam->setFixedWidth(280);
-  for (QLabel* l : {popisStari, popisDotazu, popisOvereni, popisVyberu}) l->setFixedWidth(280);
-  resize(1180, 760);
+  vpravo->addWidget(Legenda());
+  return vpravo;
+}
 
+// The colours of the drawing and what a box's figures mean.
+QLabel* TPruvodceHledani::Legenda() {
+  auto* legenda = new QLabel(this);
+  auto ctverec = [](const QColor& c, const QString& text) {
+    return QStringLiteral("<span style='color:%1'>■</span> %2").arg(c.name(), text);
+  };
+  legenda->setText(
+      QStringList{ctverec(TKresbaStromu::barvaSestupu, QStringLiteral("sestup")),
+                  ctverec(TKresbaStromu::barvaRozdeleni, QStringLiteral("rozdělení")),
+                  ctverec(TKresbaStromu::barvaLeve, QStringLiteral("cesta k x1")),
+                  ctverec(TKresbaStromu::barvaPrave, QStringLiteral("cesta k x2")),
+                  ctverec(TKresbaStromu::barvaPrispevku, QStringLiteral("příspěvek")),
+                  QStringLiteral("uzel: klíč / bodů; čárkovaně: podstrom, x-rozsah / bodů; "
+                                 "příspěvek: x-rozsah → vydaných bodů")}
+          .join(QStringLiteral("&nbsp;&nbsp; ")));
+  legenda->setWordWrap(true);
+  return legenda;
+}
+
+void TPruvodceHledani::Propoj() {
   connect(seznam, &QListWidget::currentRowChanged, this, &TPruvodceHledani::PrispevekVybran);
   connect(kresba, &TKresbaStromu::PrispevekKliknut, seznam,
           [this](int prispevek) { seznam->setCurrentRow(prispevek); });
@@ -145,8 +164,6 @@ TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
     // A scroll area hidden while the steps moved shows the current one once laid out again.
     if (karta == 0) QTimer::singleShot(0, this, [this] { UkazAktualniBox(); });
   });
-  Obnov();
-  PoPrikazu();
 }
 
 void TPruvodceHledani::Chran(const std::function<void()>& telo) noexcept {

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QLabel;
+class QVBoxLayout;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
@@ -89,6 +90,11 @@ signals:
   void HledatObdelnik(tObdelnik obdelnik);
 
 private:
+  // The constructor's parts: the two columns, the legend, the signals.
+  QVBoxLayout* SloupecPopisu();
+  QVBoxLayout* SloupecKaret();
+  QLabel* Legenda();
+  void Propoj();
   void PrispevekVybran(int radek);
   // Runs `telo` in the window's guard (ochrana.h); what a failure left half shown is cleared.
   void Chran(const std::function<void()>& telo) noexcept;

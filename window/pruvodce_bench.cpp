@@ -4,6 +4,7 @@
 // runs, the two cases of a pair measured in alternation.
 //
 //   build/release/window/pruvodce_bench --benchmark_enable_random_interleaving=true
+#include "okenniBench.h"
 #include "pole.h"
 #include "pruvodce.h"
 #include "test.h"
@@ -147,14 +148,6 @@ void JenOkno(benchmark::State& stav, bool ruzneX, std::int32_t x1, std::int32_t 
     okna->pruvodce->repaint();
   }
   stav.counters["found"] = static_cast<double>(okna->pruvodce->Zaznam().Celkem());
-}
-
-void Nastav(benchmark::internal::Benchmark* b) {
-  b->Iterations(1)
-      ->Repetitions(7)
-      ->ReportAggregatesOnly(true)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // median of several runs, each in a fresh window.
 //
 //   build/release/window/window_bench
+#include "okenniBench.h"
 #include "test.h"
 
 #include "memo.h"
@@ -93,14 +94,6 @@ void KopirujZadane(benchmark::State& stav) {
   }
   const qsizetype radku = QGuiApplication::clipboard()->text().count(u'\n') + 1;
   if (radku != 1000000) qFatal("the clipboard holds %lld lines", static_cast<long long>(radku));
-}
-
-void Nastav(benchmark::internal::Benchmark* b) {
-  b->Iterations(1)
-      ->Repetitions(7)
-      ->ReportAggregatesOnly(true)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
 }
 } // namespace
 
