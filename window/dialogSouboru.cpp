@@ -36,13 +36,14 @@ QVariant TCeskeSoubory::data(const QModelIndex& index, int role) const {
   }
 }
 
-void NastavDialogSouboru(QFileDialog& dialog, QFileDialog::AcceptMode rezim) {
+void NastavDialogSouboru(QFileDialog& dialog, QFileDialog::AcceptMode rezim,
+                         const QString& pripona) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setLocale(QLocale(QLocale::Czech));
   dialog.setProxyModel(new TCeskeSoubory(&dialog));
   dialog.setAcceptMode(rezim);
   if (rezim == QFileDialog::AcceptSave) {
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setDefaultSuffix(pripona);
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);
   }

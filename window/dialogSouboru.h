@@ -20,5 +20,6 @@ public:
 QString VelikostSouboru(qint64 velikost);
 
 // Makes `dialog` the program's: Qt's own, in Czech, to open an existing file or to save one (with
-// `.csv` added to a name that has no ending).
-void NastavDialogSouboru(QFileDialog& dialog, QFileDialog::AcceptMode rezim);
+// `pripona` added to a name that has no ending; none when it is empty).
+void NastavDialogSouboru(QFileDialog& dialog, QFileDialog::AcceptMode rezim,
+                         const QString& pripona = QStringLiteral("csv"));

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +69,9 @@ public:
 
 using testy::Radek;
 
+// Where a file dialog is opened from.
+enum tDialog { otevrit, ulozit, ulozitObrazek };
+
 QStringList Radky(const std::vector<tBod>& body) {
   if (body.empty()) return {QStringLiteral("Interval je prazdny")};
   QStringList radky;
@@ -107,6 +111,7 @@ private:
 
   TForm1& Form() { return okno->Formular(); }
   QString Cesta(const char* jmeno) const { return slozka->filePath(QString::fromUtf8(jmeno)); }
+  QString Cesta(const QString& jmeno) const { return slozka->filePath(jmeno); }
 
   // Everything a failed command must leave as it was.
   struct tStav {
@@ -652,17 +657,23 @@ private slots:
   }
 
   // The file dialogs are Czech whatever the system's locale: Qt's own dialog, and the columns
-  // Qt writes in the system's locale (a folder's type, a size, a date) in Czech.
+  // Qt writes in the system's locale (a folder's type, a size, a date) in Czech; the second
+  // window's "Uložit obrázek…" as well as the main window's.
   void DialogSouboruCesky_data() {
-    QTest::addColumn<bool>("ulozit");
-    QTest::newRow("Otevřít body") << false;
-    QTest::newRow("Uložit body") << true;
+    QTest::addColumn<int>("kde");
+    QTest::addColumn<QString>("pripona"); // of the files the dialog's filter shows
+    QTest::newRow("Otevřít body") << int{otevrit} << QStringLiteral("csv");
+    QTest::newRow("Uložit body") << int{ulozit} << QStringLiteral("csv");
+    QTest::newRow("Uložit obrázek") << int{ulozitObrazek} << QStringLiteral("png");
   }
   void DialogSouboruCesky() {
-    QFETCH(bool, ulozit);
+    QFETCH(int, kde);
+    QFETCH(QString, pripona);
+    const QString body = QStringLiteral("body.") + pripona;
+    const QString bod = QStringLiteral("bod.") + pripona;
     QVERIFY(QDir(slozka->path()).mkdir(QStringLiteral("podslozka")));
-    Zapis(Cesta("body.csv"), "x,y\n1,2\n3,4\n"); // 12 bytes
-    Zapis(Cesta("bod.csv"), "1");                // 1 byte
+    Zapis(Cesta(body), "x,y\n1,2\n3,4\n"); // 12 bytes
+    Zapis(Cesta(bod), "1");                // 1 byte
     const QLocale cesky(QLocale::Czech);
     QStringList texty;
     bool nativni = true;
@@ -684,18 +695,24 @@ private slots:
           i = proxy->mapFromSource(i);
         return seznam->model()->data(i).toString();
       };
-      if (ukazano(Cesta("body.csv"), 1).isEmpty()) return; // not read yet
-      texty = {ukazano(Cesta("podslozka"), 2), ukazano(Cesta("body.csv"), 1),
-               ukazano(Cesta("bod.csv"), 1), ukazano(Cesta("body.csv"), 2),
-               ukazano(Cesta("body.csv"), 3)};
+      if (ukazano(Cesta(body), 1).isEmpty()) return; // not read yet
+      texty = {ukazano(Cesta("podslozka"), 2), ukazano(Cesta(body), 1), ukazano(Cesta(bod), 1),
+               ukazano(Cesta(body), 2), ukazano(Cesta(body), 3)};
       dialog->reject();
     });
-    (ulozit ? okno->akceUlozit : okno->akceOtevrit)->trigger();
+    if (kde == ulozitObrazek) {
+      okno->akcePruvodce->trigger();
+      QVERIFY(QTest::qWaitForWindowExposed(&okno->Pruvodce()));
+      okno->Pruvodce().TlacitkoUlozit().click();
+    } else {
+      (kde == ulozit ? okno->akceUlozit : okno->akceOtevrit)->trigger();
+    }
     QVERIFY(!nativni);
-    QCOMPARE(texty, (QStringList{QStringLiteral("Složka"), QStringLiteral("12 bajtů"),
-                                 QStringLiteral("1 bajt"), QStringLiteral("Soubor CSV"),
-                                 cesky.toString(QFileInfo(Cesta("body.csv")).lastModified(),
-                                                QLocale::ShortFormat)}));
+    QCOMPARE(
+        texty,
+        (QStringList{QStringLiteral("Složka"), QStringLiteral("12 bajtů"), QStringLiteral("1 bajt"),
+                     QStringLiteral("Soubor ") + pripona.toUpper(),
+                     cesky.toString(QFileInfo(Cesta(body)).lastModified(), QLocale::ShortFormat)}));
   }
 
   // Closing the main window ends the program: the second window goes with it, open or not, and

@@ -9,6 +9,9 @@
 #include <map>
 
 namespace {
+// The nouns the build's steps count, in Czech agreement with their counts (Slovo).
+constexpr tTvary tvaryListu{"list", "listy", "listů"};
+constexpr tTvary novychUzlu{"nový uzel", "nové uzly", "nových uzlů"};
 // The first points of a node's list, in its (y, x) order: what the merge made.
 QString Body(const t2Uzel& uzel, int nejvice = 12) {
   QStringList casti;
@@ -85,15 +88,15 @@ QString TKresbaStavby::Popis(int p) const {
   if (p <= 0 || p > PocetKroku()) return {};
   if (kroky.empty()) {
     const tHladinaStavby& h = hladiny[static_cast<std::size_t>(p - 1)];
-    QString t =
-        h.hladina == 0
-            ? QStringLiteral("hladina 0: %1 listů, jeden na každé různé x").arg(Cislo(h.uzlu))
-            : QStringLiteral("hladina %1: z fronty po dvou %2 nových uzlů")
-                  .arg(h.hladina)
-                  .arg(Cislo(h.novych));
+    QString t = h.hladina == 0 ? QStringLiteral("hladina 0: %1 %2, jeden na každé různé x")
+                                     .arg(Cislo(h.uzlu), Slovo(h.uzlu, tvaryListu))
+                               : QStringLiteral("hladina %1: z fronty po dvou %2 %3")
+                                     .arg(h.hladina)
+                                     .arg(Cislo(h.novych), Slovo(h.novych, novychUzlu));
     if (h.jediny) t += QStringLiteral(", lichý list pod vlastním uzlem s jedním potomkem");
     if (h.neseny) t += QStringLiteral(", lichý poslední uzel přenesen beze změny");
-    return t + QStringLiteral("; seznamy hladiny slity, dohromady %1 bodů").arg(Cislo(h.bodu));
+    return t + QStringLiteral("; seznamy hladiny slity, dohromady %1 %2")
+                   .arg(Cislo(h.bodu), Slovo(h.bodu, bodu));
   }
   const tKrokStavby& k = kroky[static_cast<std::size_t>(p - 1)];
   // The queue this level takes its pairs from: the keys of the level below, in order, the
@@ -111,10 +114,9 @@ QString TKresbaStavby::Popis(int p) const {
   }
   switch (k.druh) {
   case tDruhStavby::list:
-    return QStringLiteral("list x = %1 do fronty: %2 bodů %3")
+    return QStringLiteral("list x = %1 do fronty: %2 %3 %4")
         .arg(k.klic)
-        .arg(Cislo(k.bodu))
-        .arg(Body(*k.uzel));
+        .arg(Cislo(k.bodu), Slovo(k.bodu, bodu), Body(*k.uzel));
   case tDruhStavby::par:
     return QStringLiteral("hladina %1: pár (%2, %3) z fronty spojen pod uzel s klíčem %4 "
                           "(největší x vlevo); seznamy %5 + %6 slity: %7")

@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -244,6 +245,70 @@ private slots:
     QCOMPARE(k.Poloha(), 1);
     QVERIFY(s.Popis(1).contains(ruznychX <= nejviceListuStavby ? QStringLiteral("list x = 0")
                                                                : QStringLiteral("hladina 0")));
+  }
+
+  // Every count the second window writes agrees with its noun: "1 bod", "2 body", "5 bodů"
+  // (uzel, list, nový uzel alike), in the query's summary, in each query step and in each build
+  // step, over trees drawn node by node and summed up a level a step, with leaves of one to
+  // several points.
+  void ShodaPoctu_data() {
+    QTest::addColumn<uint>("seme");
+    QTest::addColumn<int>("bodu");
+    QTest::addColumn<int>("ruznychX");
+    QTest::newRow("1 bod") << 1u << 1 << 1;
+    QTest::newRow("3 body, 2 x") << 2u << 3 << 2;
+    QTest::newRow("12 bodů, 5 x") << 3u << 12 << 5;
+    QTest::newRow("40 bodů, 9 x") << 4u << 40 << 9;
+    QTest::newRow("200 bodů, 64 x") << 5u << 200 << 64;
+    QTest::newRow("300 bodů, 100 x (souhrn)") << 6u << 300 << 100;
+  }
+  void ShodaPoctu() {
+    QFETCH(uint, seme);
+    QFETCH(int, bodu);
+    QFETCH(int, ruznychX);
+    Otevri();
+    std::vector<tBod> body = Body(seme, bodu, 0, 9);
+    for (std::size_t i = 0; i < body.size(); ++i)
+      body[i].x = static_cast<std::int32_t>(i % static_cast<std::size_t>(ruznychX));
+    Postav(body);
+    Hledej(0, ruznychX / 2, 2, 7);
+    // A count and its noun, the count not part of a larger number.
+    const auto o = QRegularExpression::UseUnicodePropertiesOption;
+    const QString pred = QStringLiteral("(?<![0-9])(?<![0-9] )");
+    const QRegularExpression jedna(pred + QStringLiteral("1 (body|bodů|uzly|uzlů|listy|listů|"
+                                                         "nové uzly|nových uzlů)\\b"),
+                                   o);
+    const QRegularExpression dve(pred + QStringLiteral("[2-4] (bod|bodů|uzel|uzlů|list|listů|"
+                                                       "nový uzel|nových uzlů)\\b"),
+                                 o);
+    const QRegularExpression pet(pred + QStringLiteral("([05-9]|[1-9][0-9]+) (bod|body|uzel|uzly|"
+                                                       "list|listy|nový uzel|nové uzly)\\b"),
+                                 o);
+    QStringList texty;
+    for (QLabel* l : Pruvodce().findChildren<QLabel*>())
+      if (l->text().contains(QStringLiteral("Hledání"))) texty << l->text();
+    QCOMPARE(texty.size(), 1);
+    TKrokovani& k = Pruvodce().Krokovani();
+    const auto popisKroku = [](const TKrokovani& krokovani) {
+      for (QLabel* l : krokovani.findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("krok "))) return l->text();
+      return QString();
+    };
+    for (int i = 1; i <= k.Pocet(); ++i) {
+      k.NastavPolohu(i);
+      texty << popisKroku(k);
+    }
+    TKresbaStavby& s = Pruvodce().Stavba();
+    for (int i = 1; i <= s.PocetKroku(); ++i) texty << s.Popis(i);
+    QVERIFY(texty.size() > 3);
+    for (const QString& t : texty) {
+      QVERIFY2(!t.isEmpty(), qPrintable(QStringLiteral("seed %1").arg(seme)));
+      for (const QRegularExpression* r : {&jedna, &dve, &pet})
+        QVERIFY2(!r->match(t).hasMatch(),
+                 qPrintable(QStringLiteral("seed %1: „%2“ in „%3“")
+                                .arg(seme)
+                                .arg(r->match(t).captured(0), t)));
+    }
   }
 
   // "Uložit obrázek…" saves the tab shown: a PNG of its size, an SVG that draws.

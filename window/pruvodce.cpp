@@ -1,5 +1,6 @@
 #include "pruvodce.h"
 
+#include "dialogSouboru.h"
 #include "grafBodu.h"
 #include "kresbaStavby.h"
 #include "kresbaStromu.h"
@@ -26,6 +27,13 @@
 
 #include <algorithm>
 #include <exception>
+
+namespace {
+// The nouns the window counts, in Czech agreement with their counts (Slovo).
+constexpr tTvary vybrano{"vybrán", "vybrány", "vybráno"};
+constexpr tTvary useky{"úsek", "úseky", "úseků"};
+constexpr tTvary uzlu{"uzel", "uzly", "uzlů"};
+} // namespace
 
 TPruvodceHledani::TPruvodceHledani(const tPrikazy& stav_, QWidget* parent)
     : QWidget(parent), stav(stav_) {
@@ -304,9 +312,10 @@ void TPruvodceHledani::ObnovDotaz() {
                 .arg(s->JeList() ? QStringLiteral("list") : QStringLiteral("uzel"))
                 .arg(s->klic)
                 .arg(zaznam.sestup.size());
-    text += QStringLiteral("cesta k x1: %1 uzlů, cesta k x2: %2 uzlů<br>")
-                .arg(zaznam.levaCesta.size())
-                .arg(zaznam.pravaCesta.size());
+    const auto vlevo = static_cast<std::int64_t>(zaznam.levaCesta.size());
+    const auto vpravo = static_cast<std::int64_t>(zaznam.pravaCesta.size());
+    text += QStringLiteral("cesta k x1: %1 %2, cesta k x2: %3 %4<br>")
+                .arg(Cislo(vlevo), Slovo(vlevo, uzlu), Cislo(vpravo), Slovo(vpravo, uzlu));
   }
   text += QStringLiteral("příspěvků: %1, bodů celkem: %2")
               .arg(zaznam.prispevky.size())
@@ -337,11 +346,6 @@ QString TPruvodceHledani::TextOvereni(const tOvereni& o) {
   if (o.navic) text += QStringLiteral("; navíc %1").arg(RadekBodu(*o.navic));
   return text;
 }
-
-namespace {
-constexpr tTvary vybrano{"vybrán", "vybrány", "vybráno"};
-constexpr tTvary useky{"úsek", "úseky", "úseků"};
-} // namespace
 
 QString TPruvodceHledani::TextVyberu(const tVyberRadku& radky, std::optional<tPoradi> poradi,
                                      std::size_t nejviceUseku) {
@@ -415,11 +419,10 @@ QString PopisKroku(const tKrok& k, bool pripojen) {
                                                            : QStringLiteral("podstrom"),
                                 uzel, RozsahX(k.odX, k.doX));
     if (!pripojen)
-      return QStringLiteral("%1: sekundární strom, sestup v y k y1: %2 uzlů")
-          .arg(co)
-          .arg(k.hloubkaY);
-    return QStringLiteral("%1: úsek jeho seznamu, %2 bodů, připojen k odpovědi")
-        .arg(co, Cislo(k.pocet));
+      return QStringLiteral("%1: sekundární strom, sestup v y k y1: %2 %3")
+          .arg(co, Cislo(k.hloubkaY), Slovo(k.hloubkaY, uzlu));
+    return QStringLiteral("%1: úsek jeho seznamu, %2 %3, připojen k odpovědi")
+        .arg(co, Cislo(k.pocet), Slovo(k.pocet, bodu));
   }
   }
   return {};
@@ -507,11 +510,13 @@ bool TPruvodceHledani::UlozObrazekKarty(const QString& cesta) {
 }
 
 void TPruvodceHledani::UlozitObrazek() {
-  QString filtr;
-  QString cesta = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Uložit obrázek"), QString(),
-      QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg)"), &filtr);
-  if (cesta.isEmpty()) return;
+  // The program's own dialog, Czech as the main window's; the ending comes from the kind chosen.
+  QFileDialog dialog(this, QStringLiteral("Uložit obrázek"), QString(),
+                     QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg)"));
+  NastavDialogSouboru(dialog, QFileDialog::AcceptSave, QString());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString cesta = dialog.selectedFiles().constFirst();
+  const QString filtr = dialog.selectedNameFilter();
   // A name without its ending gets the chosen kind's.
   const QString pripona = QFileInfo(cesta).suffix().toLower();
   if (pripona != QLatin1String("png") && pripona != QLatin1String("svg"))
