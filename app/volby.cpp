@@ -197,6 +197,25 @@ QString CtiObdelnik(const QStringList& meze, tObdelnik& r) {
   return {};
 }
 
+// Why the point files left over are not the one a mode (`volba`) takes: with none left, the file
+// was taken for a bound of `mezeVolby` when fewer than four numbers were given (a bound that is
+// no number is named); otherwise none or all the files given are named. Empty when one is left.
+QString JedenSoubor(const QString& volba, const QString& mezeVolby, const QStringList& meze,
+                    const QStringList& soubory) {
+  std::int32_t m = 0;
+  if (soubory.isEmpty())
+    for (const QString& mez : meze)
+      if (!Mez(mez, m).isEmpty())
+        return QStringLiteral("%1 čeká čtyři meze X1 X2 Y1 Y2 a za nimi soubor bodů; „%2“ "
+                              "není mez.")
+            .arg(mezeVolby, mez);
+  if (soubory.size() == 1) return {};
+  return QStringLiteral("%1 čeká právě jeden soubor bodů; %2.")
+      .arg(volba, soubory.isEmpty()
+                      ? QStringLiteral("není zadán žádný")
+                      : QStringLiteral("zadány jsou „%1“").arg(soubory.join(u"“, „")));
+}
+
 // What a query asks: the mode, the rectangle or the rectangles' file, the one point file.
 QString CtiDotaz(const QCommandLineParser& parser, const std::vector<QCommandLineOption>& o,
                  const QStringList& meze, tSurove surove, tZadani& z) {
@@ -208,19 +227,11 @@ QString CtiDotaz(const QCommandLineParser& parser, const std::vector<QCommandLin
   z.jenPocet = parser.isSet(o[pocet]);
   z.overit = parser.isSet(o[overit]);
   const QStringList soubory = parser.positionalArguments();
-  // With no file left over, the file was taken for a bound: fewer than four numbers were given.
-  std::int32_t m[4];
-  if (jeden && soubory.isEmpty())
-    for (const QString& mez : meze)
-      if (!Mez(mez, m[0]).isEmpty())
-        return QStringLiteral("--query čeká čtyři meze X1 X2 Y1 Y2 a za nimi soubor bodů; „%1“ "
-                              "není mez.")
-            .arg(mez);
-  if (soubory.size() != 1)
-    return QStringLiteral("%1 čeká právě jeden soubor bodů; %2.")
-        .arg(jeden ? QStringLiteral("--query") : QStringLiteral("--queries"),
-             soubory.isEmpty() ? QStringLiteral("není zadán žádný")
-                               : QStringLiteral("zadány jsou „%1“").arg(soubory.join(u"“, „")));
+  if (const QString proc =
+          JedenSoubor(jeden ? QStringLiteral("--query") : QStringLiteral("--queries"),
+                      QStringLiteral("--query"), meze, soubory);
+      !proc.isEmpty())
+    return proc;
   z.soubor = NativniCesta(soubory.constFirst(), surove);
   if (mnoho) z.obdelniky = NativniCesta(parser.value(o[dotazy]), surove);
   if (!jeden) return {};
@@ -238,7 +249,9 @@ QString CtiPohled(const QCommandLineParser& parser, const std::vector<QCommandLi
     if (parser.isSet(o[jina]))
       return QStringLiteral("%1 nelze spojit s --%2.").arg(volba, o[jina].names().constFirst());
   const QStringList soubory = parser.positionalArguments();
-  if (soubory.size() != 1) return QStringLiteral("%1 čeká právě jeden soubor bodů.").arg(volba);
+  const QString mezeVolby = vysvetlit ? volba : QStringLiteral("--query");
+  if (const QString proc = JedenSoubor(volba, mezeVolby, meze, soubory); !proc.isEmpty())
+    return proc;
   z.rezim = vysvetlit ? tRezim::vysvetli : tRezim::obrazek;
   z.soubor = NativniCesta(soubory.constFirst(), surove);
   z.obrazek = parser.value(o[obrazek]);

@@ -56,7 +56,17 @@ case_ "explain: options after the file" 0 "$h${nl}1,cesta,,-3,10,0${nl}2,cesta,R
 case_ "explain: too few bounds" 2 "" "čtyři meze" --explain 1 2 3
 case_ "explain: inverted" 2 "" "Chybně zadaný interval" --explain 10 5 0 1 "$dir/body.csv"
 case_ "explain: a bound not a number" 2 "" "„x“" --explain 1 x 3 4 "$dir/body.csv"
-case_ "explain: no file" 2 "" "--explain čeká právě jeden soubor" --explain 0 1 0 1
+case_ "explain: no file" 2 "" "--explain čeká právě jeden soubor bodů; není zadán žádný." --explain 0 1 0 1
+case_ "explain: three bounds, the file taken for the fourth" 2 "" \
+  "--explain čeká čtyři meze X1 X2 Y1 Y2 a za nimi soubor bodů; „$dir/body.csv“ není mez." \
+  --explain 1 2 3 "$dir/body.csv"
+case_ "explain: two files named" 2 "" "zadány jsou „$dir/body.csv“, „$dir/body.csv“" \
+  --explain 0 1 0 1 "$dir/body.csv" "$dir/body.csv"
+case_ "picture: three bounds of --query, the file taken for the fourth" 2 "" \
+  "--query čeká čtyři meze X1 X2 Y1 Y2 a za nimi soubor bodů; „$dir/body.csv“ není mez." \
+  --picture "$dir/e.png" --query 1 2 3 "$dir/body.csv"
+case_ "picture: no file" 2 "" "--picture čeká právě jeden soubor bodů; není zadán žádný." \
+  --picture "$dir/f.png"
 case_ "explain: bad file" 2 "" "Řádek 3" --explain 0 1 0 1 "$dir/spatny.csv"
 case_ "explain: a folder" 2 "" "je to složka" --explain 0 1 0 1 "$dir/slozka"
 case_ "explain: with --query" 2 "" "nelze spojit" --explain 0 1 0 1 --query 0 1 0 1 "$dir/body.csv"
@@ -81,7 +91,7 @@ if head -c 8 "$dir/a.png" | od -An -tx1 | grep -q "89 50 4e 47" && grep -q "<svg
 else
   echo "FAIL picture kinds"; failed=1
 fi
-for f in b.png c.png d.png neni; do
+for f in b.png c.png d.png e.png f.png neni; do
   if [ -e "$dir/$f" ]; then echo "FAIL a refused picture left $f"; failed=1; fi
 done
 
