@@ -170,28 +170,41 @@ done
 # NAME|ENVIRONMENT|ARGUMENTS|TEXT
 nic=150
 while [ -e /tmp/.X11-unix/X$nic ]; do nic=$((nic + 1)); done
-zaveseny=$((nic + 1))
-while [ -e /tmp/.X11-unix/X$zaveseny ]; do zaveseny=$((zaveseny + 1)); done
-mlci=$((zaveseny + 1))
-while [ -e /tmp/.X11-unix/X$mlci ]; do mlci=$((mlci + 1)); done
-python3 -c 'import socket, sys, time
+# A display of our own: the first number past $1 with neither a socket file nor an abstract
+# socket (another run of these tests may hold one), listened on; its number written to $3.
+# $2: "zavesi" takes each connection, reads it and hangs up; "mlci" keeps it and says nothing.
+posluchac() {
+  python3 -c 'import os, socket, sys
+n, druh = int(sys.argv[1]) + 1, sys.argv[2]
 s = socket.socket(socket.AF_UNIX)
-s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+while True:
+    try:
+        if not os.path.exists("/tmp/.X11-unix/X%d" % n):
+            s.bind("\0/tmp/.X11-unix/X%d" % n)
+            break
+    except OSError:
+        pass
+    n += 1
 s.listen(8)
+print(n, flush=True)
 spojeni = []
 while True:
-    spojeni.append(s.accept()[0])' $mlci &
-mlcici=$!
-python3 -c 'import socket, sys
-s = socket.socket(socket.AF_UNIX)
-s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
-s.listen(8)
-while True:
     c, _ = s.accept()
-    c.recv(64)
-    c.close()' $zaveseny &
+    if druh == "mlci":
+        spojeni.append(c)
+    else:
+        c.recv(64)
+        c.close()' "$1" "$2" >"$3" &
+}
+posluchac $nic zavesi "$dir/zaveseny"
 zavesi=$!
-sleep 0.5
+posluchac $((nic + 1)) mlci "$dir/mlci"
+mlcici=$!
+for f in zaveseny mlci; do
+  for _ in $(seq 100); do [ -s "$dir/$f" ] && break; sleep 0.05; done
+done
+zaveseny=$(cat "$dir/zaveseny")
+mlci=$(cat "$dir/mlci")
 mkdir -p "$dir/beh"
 while IFS='|' read -r name prostredi argumenty text; do
   # shellcheck disable=SC2086 # the words of $prostredi and $argumenty are separate
