@@ -2,11 +2,11 @@
 // of saving and opening a file.
 //
 //   build/release/file/soubor_bench
-#include "body.h"
 #include "uSoubor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 namespace {

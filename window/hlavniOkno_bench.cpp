@@ -5,7 +5,6 @@
 // of several runs.
 //
 //   build/release/window/hlavniOkno_bench
-#include "body.h"
 #include "hlavniOkno.h"
 #include "test.h"
 #include "u2Strom.h"
