@@ -164,12 +164,24 @@ done
 # A display that does not answer, a platform Qt does not have, a Wayland socket with nothing
 # behind it: found before the window's application is made, a Czech message naming the display,
 # exit 2, never Qt's abort (134) nor a core file; and a display that answers the probe and then
-# refuses Qt (a socket that hangs up at once), whose fatal message becomes the program's.
+# refuses Qt (a socket that hangs up at once), whose fatal message becomes the program's; and
+# one that takes the connection and then says nothing (a stopped server), which would leave Qt
+# waiting for ever.
 # NAME|ENVIRONMENT|ARGUMENTS|TEXT
 nic=150
 while [ -e /tmp/.X11-unix/X$nic ]; do nic=$((nic + 1)); done
 zaveseny=$((nic + 1))
 while [ -e /tmp/.X11-unix/X$zaveseny ]; do zaveseny=$((zaveseny + 1)); done
+mlci=$((zaveseny + 1))
+while [ -e /tmp/.X11-unix/X$mlci ]; do mlci=$((mlci + 1)); done
+python3 -c 'import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+s.listen(8)
+spojeni = []
+while True:
+    spojeni.append(s.accept()[0])' $mlci &
+mlcici=$!
 python3 -c 'import socket, sys
 s = socket.socket(socket.AF_UNIX)
 s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
@@ -204,8 +216,9 @@ a platform Qt does not have, by -platform|DISPLAY=:$nic|-platform bogus|platform
 nothing behind the Wayland socket|WAYLAND_DISPLAY=wayland-9||displej Waylandu „wayland-9“ neodpovídá
 Wayland and X, neither answers|WAYLAND_DISPLAY=wayland-9 DISPLAY=:$nic||„:$nic“
 a display that hangs up on Qt|DISPLAY=:$zaveseny||platformu okna se nepodařilo spustit (DISPLAY „:$zaveseny“
+a display that takes the connection and says nothing|DISPLAY=:$mlci||X server displeje „:$mlci“ neodpovídá
 TABLE
-kill $zavesi
+kill $zavesi $mlcici
 
 # The help goes to standard output in Czech, names every option and needs no display.
 if help=$(DISPLAY= QT_QPA_PLATFORM=xcb "$program" --help) && [[ $help == *--query* ]] &&

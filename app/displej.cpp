@@ -84,8 +84,28 @@ bool MaModul(const QString& jmeno, const QStringList& slozky) {
   return false;
 }
 
-// Connects to a local socket at `cesta` (a leading '@': the abstract namespace); the errno.
-int Spoj(const std::string& cesta) {
+// How long an X server has to answer the start of a connection.
+constexpr int odpovedX = 3000; // ms
+
+// Whether the X server behind the connected socket `s` answers: it is sent the start of a
+// connection (byte order, protocol 11.0, no authorisation) and has odpovedX to reply or to hang
+// up. A server that takes the connection and then says nothing (one that is stopped, a
+// forwarding whose other end is gone) would leave Qt waiting for it for ever; one that replies,
+// even with a refusal, or hangs up, is Qt's to use or to report.
+bool OdpovidaX(int s) {
+  const unsigned char zacatek[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (::send(s, zacatek, sizeof zacatek, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof zacatek))
+    return true;
+  pollfd cekani{s, POLLIN, 0};
+  int vysledek = 0;
+  do vysledek = ::poll(&cekani, 1, odpovedX);
+  while (vysledek < 0 && errno == EINTR);
+  return vysledek != 0;
+}
+
+// Connects to a local socket at `cesta` (a leading '@': the abstract namespace); the errno, and
+// ETIMEDOUT for an X server (`x`) that took the connection and did not answer (OdpovidaX).
+int Spoj(const std::string& cesta, bool x = false) {
   sockaddr_un adresa{};
   adresa.sun_family = AF_UNIX;
   if (cesta.size() >= sizeof adresa.sun_path) return ENAMETOOLONG;
@@ -97,13 +117,14 @@ int Spoj(const std::string& cesta) {
     ++delka;
   const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return errno;
-  const int vysledek =
-      ::connect(s, reinterpret_cast<const sockaddr*>(&adresa), delka) == 0 ? 0 : errno;
+  int vysledek = ::connect(s, reinterpret_cast<const sockaddr*>(&adresa), delka) == 0 ? 0 : errno;
+  if (vysledek == 0 && x && !OdpovidaX(s)) vysledek = ETIMEDOUT;
   ::close(s);
   return vysledek;
 }
 
-// Connects to `host`:`port` over TCP within two seconds; true when it answered.
+// Connects to `host`:`port` over TCP within two seconds; true when the X server there answered
+// (OdpovidaX).
 bool SpojTcp(const std::string& host, int port) {
   addrinfo rada{};
   rada.ai_socktype = SOCK_STREAM;
@@ -122,6 +143,7 @@ bool SpojTcp(const std::string& host, int port) {
       spojeno = ::poll(&cekani, 1, 2000) == 1 &&
                 ::getsockopt(s, SOL_SOCKET, SO_ERROR, &chyba, &delka) == 0 && chyba == 0;
     }
+    if (spojeno) spojeno = OdpovidaX(s);
     ::close(s);
   }
   ::freeaddrinfo(adresy);
@@ -141,7 +163,16 @@ QString ProcNeniX(const QString& displej) {
   if (dvojtecka < 0 || !jeCislo || n < 0 || host.startsWith(u'/')) return {};
   if (host.isEmpty() || host == QLatin1String("unix")) {
     const std::string soket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (Spoj("@" + soket) == 0 || Spoj(soket) == 0) return {};
+    // The abstract socket first, as Qt's connection takes it; a server silent on it is not
+    // asked again on its file.
+    int chyba = Spoj("@" + soket, true);
+    if (chyba != 0 && chyba != ETIMEDOUT) chyba = Spoj(soket, true);
+    if (chyba == 0) return {};
+    if (chyba == ETIMEDOUT)
+      return QStringLiteral("X server displeje „%1“ neodpovídá (%2 přijal spojení, ale do %3 s "
+                            "neodpověděl)")
+          .arg(displej, QString::fromStdString(soket))
+          .arg(odpovedX / 1000);
     return QStringLiteral("X server displeje „%1“ neodpovídá (%2)")
         .arg(displej, QString::fromStdString(soket));
   }
