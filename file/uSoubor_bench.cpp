@@ -2,16 +2,21 @@
 // of saving and opening a file.
 //
 //   build/release/file/soubor_bench
-#include "body.h"
 #include "uSoubor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <vector>
 
 namespace {
+// A million points over the whole 32-bit range: the longest lines the writer makes.
 std::vector<tBod> Milion() {
-  return testy::NahodneBody(1'000'000);
+  std::mt19937 nahoda(1);
+  std::vector<tBod> body(1'000'000);
+  for (tBod& bod : body)
+    bod = {static_cast<std::int32_t>(nahoda()), static_cast<std::int32_t>(nahoda())};
+  return body;
 }
 
 void Zapis(benchmark::State& stav) {

@@ -1,12 +1,10 @@
 // Test-only: a list's contents as plain vectors, read with the list's own walk (which never moves
-// its cursor), lists made from vectors, and random points over the whole range.
+// its cursor), and lists made from vectors.
 #pragma once
 
 #include "uSeznam.h"
 
-#include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace testy {
@@ -31,16 +29,6 @@ inline std::unique_ptr<tSeznam> NovySeznam(const std::vector<tBod>& body) {
   auto s = std::make_unique<tSeznam>();
   Napln(*s, body);
   return s;
-}
-
-// `pocet` points over the whole 32-bit range, the same for the same seed: the longest lines a
-// point file holds.
-inline std::vector<tBod> NahodneBody(std::size_t pocet, std::uint32_t seminko = 1) {
-  std::mt19937 nahoda(seminko);
-  std::vector<tBod> body(pocet);
-  for (tBod& bod : body)
-    bod = {static_cast<std::int32_t>(nahoda()), static_cast<std::int32_t>(nahoda())};
-  return body;
 }
 
 } // namespace testy

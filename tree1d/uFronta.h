@@ -37,7 +37,7 @@ public:
     if (mimo != nullptr) {
       sloty = mimo;
     } else {
-      vlastni.reset(new tPrvekFronty[kapacita]);
+      vlastni = std::make_unique_for_overwrite<tPrvekFronty[]>(kapacita);
       sloty = vlastni.get();
     }
   }

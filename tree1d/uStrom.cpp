@@ -265,7 +265,7 @@ bool tStrom::tHledaniY::Krok(std::int32_t a) {
   return false;
 }
 
-tPrvek* tStrom::tHledaniY::Prvek(std::int32_t a) const {
+tPrvek* tStrom::tHledaniY::Nalezeny(std::int32_t a) const {
   switch (stav) {
   case tStav::sestup:
   case tStav::koren:

@@ -257,7 +257,7 @@ public:
   // Najdi a round at a time, for a caller that runs many searches side by side (the
   // two-dimensional query): Zacni with the root, which the caller has asked memory for; Krok
   // while it returns true, each round reading only what the round before asked memory for;
-  // then Prvek gives what Najdi gives.
+  // then Nalezeny gives what Najdi gives.
   class tHledaniY {
   public:
     void Zacni(const tUzel* koren) {
@@ -265,7 +265,7 @@ public:
       stav = koren != nullptr ? tStav::koren : tStav::nic;
     }
     bool Krok(std::int32_t a);
-    tPrvek* Prvek(std::int32_t a) const;
+    tPrvek* Nalezeny(std::int32_t a) const;
 
   private:
     enum class tStav : std::uint8_t { koren, sestup, vzorky, listy, prvky, nic };

@@ -414,7 +414,7 @@ TEST(HledaniY, JakoNajdi) {
       h.Zacni(strom.DejKoren());
       int kol = 0;
       while (h.Krok(a)) ASSERT_LT(++kol, 64) << "a search that does not end";
-      EXPECT_EQ(h.Prvek(a), strom.Najdi(a)) << "y >= " << a;
+      EXPECT_EQ(h.Nalezeny(a), strom.Najdi(a)) << "y >= " << a;
     };
     over(std::numeric_limits<std::int32_t>::min());
     for (const std::int32_t h : y) {

@@ -287,7 +287,7 @@ private:
   // elements asked for, all before the first report reads one.
   void NajdiPrvni(const tStrana& strana) {
     for (std::size_t i = strana.od; i < strana.od + strana.kolik; ++i) {
-      prvni[i] = prispevky[i].hledani.Prvek(y1);
+      prvni[i] = prispevky[i].hledani.Nalezeny(y1);
       if (prvni[i] != nullptr) {
         __builtin_prefetch(prvni[i]);
         __builtin_prefetch(&prispevky[i].uzel->strom->DejSeznam()); // its end, for the report

@@ -5,7 +5,6 @@
 // of several runs.
 //
 //   build/release/window/hlavniOkno_bench
-#include "body.h"
 #include "hlavniOkno.h"
 #include "test.h"
 #include "u2Strom.h"
@@ -21,8 +20,13 @@
 #include <vector>
 
 namespace {
+// A million points over the whole 32-bit range: the longest lines a file holds.
 std::vector<tBod> Milion() {
-  return testy::NahodneBody(1'000'000);
+  std::mt19937 nahoda(1);
+  std::vector<tBod> body(1'000'000);
+  for (tBod& bod : body)
+    bod = {static_cast<std::int32_t>(nahoda()), static_cast<std::int32_t>(nahoda())};
+  return body;
 }
 
 // A million points in 0..99, as "Přidej náhodné" draws them.
