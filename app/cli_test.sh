@@ -130,6 +130,8 @@ case_err "window: endless point file" "Řádek 1" 2 "" /dev/zero
 case_err "bad line" "Řádek 3 („foo“)" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
 case_err "bad file names the file" "$dir/spatny.csv" 2 "" --query 0 1 0 1 "$dir/spatny.csv"
 case_err "unknown option" "rangetree: Neznámá volba „bogus“." 2 "" --query 0 1 0 1 --bogus "$dir/body.csv"
+case_err "unknown options, each quoted" "rangetree: Neznámé volby: „q“, „u“, „e“, „r“, „y“." 2 "" \
+  -query 0 1 0 1 "$dir/body.csv"
 case_err "a value for --query" "Neočekávaná hodnota po „--query“." 2 "" --query=5 0 1 0 1 "$dir/body.csv"
 # The window's arguments and file are refused before a display is needed: none is here.
 case_err "window: --order without --query" "--order" 2 "" --order y "$dir/body.csv"

@@ -323,7 +323,14 @@ std::variant<tZadani, QString> CtiPrikazovouRadku(tSurove surove) {
   parser.addPositionalArgument(QStringLiteral("soubor"),
                                QStringLiteral("Soubor bodů (CSV, řádky x,y)."),
                                QStringLiteral("[soubor]"));
-  if (!parser.parse(argumenty)) return Uvozovky(parser.errorText());
+  if (!parser.parse(argumenty)) {
+    // Several unknown options (a word after one dash is read as single letters, "-query" as
+    // q, u, e, r, y): each named in the program's quotes, as a single one is.
+    const QStringList nezname = parser.unknownOptionNames();
+    if (nezname.size() > 1)
+      return QStringLiteral("Neznámé volby: „%1“.").arg(nezname.join(u"“, „"));
+    return Uvozovky(parser.errorText());
+  }
   if (QString chyba = Opakovana(parser); !chyba.isEmpty()) return chyba;
 
   tZadani z;
