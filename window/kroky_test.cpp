@@ -12,8 +12,11 @@
 #include "pruvodce.h"
 #include "test.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -21,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <random>
@@ -304,10 +308,10 @@ private slots:
     for (const QString& t : texty) {
       QVERIFY2(!t.isEmpty(), qPrintable(QStringLiteral("seed %1").arg(seme)));
       for (const QRegularExpression* r : {&jedna, &dve, &pet})
-        QVERIFY2(!r->match(t).hasMatch(),
-                 qPrintable(QStringLiteral("seed %1: „%2“ in „%3“")
-                                .arg(seme)
-                                .arg(r->match(t).captured(0), t)));
+        QVERIFY2(
+            !r->match(t).hasMatch(),
+            qPrintable(
+                QStringLiteral("seed %1: „%2“ in „%3“").arg(seme).arg(r->match(t).captured(0), t)));
     }
   }
 
@@ -350,6 +354,62 @@ private slots:
     QVERIFY(!Pruvodce().UlozObrazekKarty(adresar.filePath(QStringLiteral("graf.jpg"))));
     QCOMPARE(chytac.Texty().size(), 1);
     QVERIFY(chytac.Texty().front().contains(QStringLiteral(".png nebo .svg")));
+  }
+
+  // "Uložit obrázek…" with a name given without its ending: the chosen kind's ending is added
+  // before the dialog closes, so that it asks before replacing a picture of that name, and the
+  // picture is kept when the answer is no.
+  void ObrazekBezPripony_data() {
+    QTest::addColumn<int>("druh"); // the dialog's filter: 0 PNG, 1 SVG
+    QTest::newRow("PNG") << 0;
+    QTest::newRow("SVG") << 1;
+  }
+  void ObrazekBezPripony() {
+    QFETCH(int, druh);
+    Otevri();
+    Postav(Body(7, 50, 0, 99));
+    QTemporaryDir adresar;
+    const QString pripona = druh == 0 ? QStringLiteral(".png") : QStringLiteral(".svg");
+    const QString cesta = adresar.filePath(QStringLiteral("graf") + pripona);
+    {
+      QFile f(cesta);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write("puvodni");
+    }
+    int pokusu = 0;
+    QStringList otazky; // the dialog's own questions, each answered no
+    testy::tChytacZprav chytac([&](QWidget* modalni) {
+      auto* dialog = qobject_cast<QFileDialog*>(modalni);
+      if (dialog == nullptr) return;
+      for (QMessageBox* box : dialog->findChildren<QMessageBox*>())
+        if (box->isVisible() && box->button(QMessageBox::No) != nullptr) {
+          otazky << box->text();
+          box->button(QMessageBox::No)->click();
+          return;
+        }
+      if (pokusu++ > 0) { // asked and answered no: the dialog left open
+        dialog->reject();
+        return;
+      }
+      dialog->setDirectory(adresar.path());
+      // As a user picks the kind from the dialog's list.
+      auto* typy = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      QVERIFY(typy != nullptr);
+      typy->setCurrentIndex(druh);
+      emit typy->activated(druh);
+      emit typy->textActivated(typy->itemText(druh));
+      dialog->selectFile(QStringLiteral("graf"));
+      // As the dialog's own button does, once this answer has returned: the question it may ask
+      // is answered by the next one.
+      QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+    });
+    Pruvodce().TlacitkoUlozit().click();
+    otazky << chytac.Texty();
+    QCOMPARE(otazky.size(), 1);
+    QVERIFY2(otazky.front().contains(QStringLiteral("graf") + pripona), qPrintable(otazky.front()));
+    QFile f(cesta);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("puvodni"));
   }
 
   // A new build drops the steps and the plot's points of the old tree, shown or not.

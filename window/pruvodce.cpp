@@ -513,7 +513,13 @@ void TPruvodceHledani::UlozitObrazek() {
   // The program's own dialog, Czech as the main window's; the ending comes from the kind chosen.
   QFileDialog dialog(this, QStringLiteral("Uložit obrázek"), QString(),
                      QStringLiteral("Obrázek PNG (*.png);;Obrázek SVG (*.svg)"));
-  NastavDialogSouboru(dialog, QFileDialog::AcceptSave, QString());
+  // The ending of the kind chosen is the dialog's own, so that it asks before it replaces a
+  // picture named without its ending.
+  NastavDialogSouboru(dialog, QFileDialog::AcceptSave, QStringLiteral("png"));
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filtr) {
+    dialog.setDefaultSuffix(filtr.contains(QLatin1String("svg")) ? QStringLiteral("svg")
+                                                                 : QStringLiteral("png"));
+  });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   QString cesta = dialog.selectedFiles().constFirst();
   const QString filtr = dialog.selectedNameFilter();
