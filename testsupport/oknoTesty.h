@@ -9,6 +9,7 @@
 
 #include "hlavniOkno.h"
 #include "pole.h"
+#include "pruvodce.h"
 #include "test.h"
 #include "uObdelnik.h"
 #include "uSeznam.h"
@@ -270,6 +271,24 @@ public:
 private:
   static QWidget* Formular(TForm1& okno) { return &okno; }
   static QWidget* Formular(THlavniOkno& okno) { return &okno.Formular(); }
+};
+
+// The main window with its second window, for the second window's tests: a tree built over
+// given points through "Vytvoř strom", and the second window opened from its menu.
+class tOvladacPruvodce : public tOvladac {
+protected:
+  THlavniOkno* okno = nullptr;
+
+  TForm1& Form() { return okno->Formular(); }
+  TPruvodceHledani& Pruvodce() { return okno->Pruvodce(); }
+  void Postav(const std::vector<tBod>& body) {
+    QVERIFY(Form().NahradBody(body));
+    Klikni("Button7");
+  }
+  void Otevri() {
+    okno->akcePruvodce->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(&Pruvodce()));
+  }
 };
 
 } // namespace testy

@@ -40,22 +40,10 @@ std::vector<tBod> Body(std::uint32_t seme, int pocet, std::int32_t od, std::int3
 }
 } // namespace
 
-class TestKroku : public QObject, public testy::tOvladac {
+class TestKroku : public QObject, public testy::tOvladacPruvodce {
   Q_OBJECT
 
 private:
-  THlavniOkno* okno = nullptr;
-
-  TForm1& Form() { return okno->Formular(); }
-  TPruvodceHledani& Pruvodce() { return okno->Pruvodce(); }
-  void Postav(const std::vector<tBod>& body) {
-    QVERIFY(Form().NahradBody(body));
-    Klikni("Button7");
-  }
-  void Otevri() {
-    okno->akcePruvodce->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(&Pruvodce()));
-  }
   std::vector<int> VybraneRadky() {
     std::vector<int> radky;
     for (const QModelIndex& i : Prvek<QListView>("Memo2")->selectionModel()->selectedIndexes())

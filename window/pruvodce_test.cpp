@@ -76,22 +76,10 @@ QColor Barva(const QImage& obraz, QPoint bod) {
 }
 } // namespace
 
-class TestPruvodceHledani : public QObject, public testy::tOvladac {
+class TestPruvodceHledani : public QObject, public testy::tOvladacPruvodce {
   Q_OBJECT
 
 private:
-  THlavniOkno* okno = nullptr;
-
-  TForm1& Form() { return okno->Formular(); }
-  TPruvodceHledani& Pruvodce() { return okno->Pruvodce(); }
-  void Postav(const std::vector<tBod>& body) {
-    QVERIFY(Form().NahradBody(body));
-    Klikni("Button7");
-  }
-  void Otevri() {
-    okno->akcePruvodce->trigger();
-    QVERIFY(QTest::qWaitForWindowExposed(&Pruvodce()));
-  }
   // Queries with bounds on and between the points' x, inside and beyond their range.
   static tObdelnik NahodnyDotaz(std::mt19937& nahoda, int ruznychX) {
     std::uniform_int_distribution<int> x(-2, 3 * ruznychX + 2);
