@@ -165,6 +165,12 @@ std::uint64_t tStrom::BajtuVzorku(std::int64_t listu) {
   return tArena::Zaokrouhli(2 * sizeof(std::int32_t) + klicu * sizeof(std::int32_t));
 }
 
+std::uint64_t tStrom::BajtuOdKorene(const tUzel* koren) {
+  if (!koren->MaVzorky()) return koren->JeList() ? sizeof(tList) : sizeof(tUzel);
+  const auto* z = reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(koren) + sizeof(tUzel));
+  return sizeof(tUzel) + BajtuVzorku(z[0]);
+}
+
 void tStrom::Vzorkuj(const char* listy, char* vzorky, std::int64_t listu) {
   // Right after the root, the last inner node made (tStrom::tHledaniY finds them there).
   SEZNAM_OVER(vzorky == reinterpret_cast<char*>(koren) + sizeof(tUzel));

@@ -268,6 +268,9 @@ public:
   static constexpr std::int64_t listuBezVzorku = 8;
   static constexpr std::int64_t krokListu = 8;
   static constexpr std::int64_t krokVzorku = 16;
+  // The bytes from the root `koren` of a tree on to the end of its sampled keys: the root alone
+  // in a tree without them.
+  static std::uint64_t BajtuOdKorene(const tUzel* koren);
   // The bytes of the samples of a tree of `listu` leaves (0 without them): a header of two
   // 4-byte words (the leaves, and the distance back to the first of them) and the arrays.
   static std::uint64_t BajtuVzorku(std::int64_t listu);
