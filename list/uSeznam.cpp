@@ -175,21 +175,23 @@ void tSeznam::PrilisMnoho() {
 
 tSeznam::tSeznam()
     : pocet(0), hlava(&strazce[0]), ocas(&strazce[1]), aktualni(nullptr),
-      arena(nullptr), strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
+      strazce{{nullptr, nullptr, bodStrazce}, {nullptr, nullptr, bodStrazce}} {
   Vynuluj();
 }
 
 tSeznam::tSeznam(tArena& arena_) : tSeznam() {
-  arena = &arena_;
+  static_assert(alignof(tArena) > znackaAreny);
+  zdroj = reinterpret_cast<std::uintptr_t>(&arena_) | znackaAreny;
 }
 
 tSeznam::tBeh* tSeznam::NovyBeh() {
   // Twice the current run, from the first size up to the largest; the new run becomes current.
+  tBeh* const behy = Behy();
   const std::uint32_t kapacita =
       behy == nullptr || behy->kapacita == 0 ? prvniBeh : std::min(2 * behy->kapacita, nejvetsiBeh);
   auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + kapacita * sizeof(tPrvek)));
   *b = {behy, kapacita, 0};
-  behy = b;
+  NastavBehy(b);
   return b;
 }
 
@@ -198,8 +200,8 @@ void tSeznam::PrevezmiCizi(tPrvek* prvek) {
   auto* b = static_cast<tBeh*>(::operator new(sizeof(tBeh) + sizeof(tPrvek*)));
   *b = {nullptr, 0, 0};
   *reinterpret_cast<tPrvek**>(b + 1) = prvek;
-  if (behy == nullptr) {
-    behy = b;
+  if (tBeh* const behy = Behy(); behy == nullptr) {
+    NastavBehy(b);
   } else {
     b->dalsi = behy->dalsi;
     behy->dalsi = b;
@@ -209,7 +211,7 @@ void tSeznam::PrevezmiCizi(tPrvek* prvek) {
 tSeznam::~tSeznam() {
   // In an arena the elements are the arena's; otherwise they go run by run, unwalked.
   static_assert(std::is_trivially_destructible_v<tPrvek>);
-  while (behy != nullptr) {
+  for (tBeh* behy = Behy(); behy != nullptr;) {
     tBeh* dalsi = behy->dalsi;
     if (behy->kapacita == 0) delete *reinterpret_cast<tPrvek**>(behy + 1);
     ::operator delete(behy);
@@ -219,19 +221,19 @@ tSeznam::~tSeznam() {
 
 void tSeznam::Pripoj(tSeznam* jiny) {
   if (jiny == nullptr || jiny->pocet == 0 || jiny == this) return;
-  SEZNAM_OVER((arena == nullptr) == (jiny->arena == nullptr));
+  SEZNAM_OVER(VArene() == jiny->VArene() && "both lists in an arena, or neither");
   HlidejPocet(pocet, jiny->pocet);
   // The other's runs and notes go behind this list's current run, which stays current.
-  if (jiny->behy != nullptr) {
-    tBeh* posledniJiny = jiny->behy;
+  if (tBeh* const jeho = jiny->Behy(); jeho != nullptr) {
+    tBeh* posledniJiny = jeho;
     while (posledniJiny->dalsi != nullptr) posledniJiny = posledniJiny->dalsi;
-    if (behy == nullptr) {
-      behy = jiny->behy;
+    if (tBeh* const behy = Behy(); behy == nullptr) {
+      NastavBehy(jeho);
     } else {
       posledniJiny->dalsi = behy->dalsi;
-      behy->dalsi = jiny->behy;
+      behy->dalsi = jeho;
     }
-    jiny->behy = nullptr;
+    jiny->NastavBehy(nullptr);
     vynulovanych += jiny->vynulovanych;
     jiny->vynulovanych = 0;
   }

@@ -290,7 +290,7 @@ public:
   [[noreturn]] static void PrilisMnoho();
 
   // True for a list in an arena, which owns no element.
-  bool VArene() const { return arena != nullptr; }
+  bool VArene() const { return (zdroj & znackaAreny) != 0; }
 
 private:
   // A run of elements, or (with `kapacita` 0) the note of one element given by PridejPrvek.
@@ -312,7 +312,7 @@ private:
   // Room for up to `chci` new elements side by side at the end of the current run (a new run
   // when it is full): the first place, `dostal` of them (at least one).
   tPrvek* Mista(std::size_t chci, std::size_t& dostal) {
-    tBeh* b = behy;
+    tBeh* b = Behy();
     if (b == nullptr || b->pouzito == b->kapacita) b = NovyBeh();
     dostal = std::min<std::size_t>(chci, b->kapacita - b->pouzito);
     tPrvek* p = b->Prvky() + b->pouzito;
@@ -323,8 +323,8 @@ private:
   // A new element after `posledni`, from the arena or the list's run.
   tPrvek* Novy(tPrvek* posledni, tBod bod) {
     void* blok;
-    if (arena != nullptr) {
-      blok = arena->Vezmi(sizeof(tPrvek));
+    if (VArene()) {
+      blok = Arena()->Vezmi(sizeof(tPrvek));
     } else {
       std::size_t dostal = 0;
       blok = Mista(1, dostal);
@@ -336,15 +336,28 @@ private:
   // Links `prvek` after the last element and moves the cursor onto it.
   void Prilinkuj(tPrvek* prvek);
 
+  // Where the elements come from, in one word: a list in an arena never has runs, and a list of
+  // runs has no arena. With the low bit set, the arena (an arena is 8-aligned, so the bit is
+  // free); otherwise the list's runs, the current run first, then the older ones and the notes
+  // (null: none). A list object is part of every node of a tree, so a word less in it is two
+  // words less a point there.
+  static constexpr std::uintptr_t znackaAreny = 1;
+  tArena* Arena() const { return reinterpret_cast<tArena*>(zdroj & ~znackaAreny); }
+  tBeh* Behy() const { return VArene() ? nullptr : reinterpret_cast<tBeh*>(zdroj); }
+  void NastavBehy(tBeh* b) {
+    SEZNAM_OVER(!VArene());
+    zdroj = reinterpret_cast<std::uintptr_t>(b);
+  }
+
   std::int32_t pocet;
   std::int32_t vynulovanych = 0; // own elements unlinked by Vynuluj and not yet linked again
   tPrvek* hlava;
   tPrvek* ocas;
   tPrvek* aktualni;
-  tArena* arena;        // null: the list owns its elements
-  tBeh* behy = nullptr; // the current run first, then the older ones and the notes
+  std::uintptr_t zdroj = 0; // the arena or the runs, as above
   tPrvek strazce[2];
 };
+static_assert(sizeof(tSeznam) <= 88, "the counts, three links, one word and the two sentinels");
 
 // The constant-time operations are defined here, so that a walk or a fill over millions of
 // elements compiles into a plain loop.
@@ -360,7 +373,7 @@ inline void tSeznam::PridejPrvek(tPrvek* prvek) {
   if (pocet == std::numeric_limits<std::int32_t>::max()) PrilisMnoho();
   if (vynulovanych > 0) {
     --vynulovanych;
-  } else if (arena == nullptr) {
+  } else if (!VArene()) {
     PrevezmiCizi(prvek);
   }
   Prilinkuj(prvek);
@@ -421,7 +434,7 @@ inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
     pocet += kolik - zbyva;
   };
   try {
-    if (arena != nullptr) {
+    if (VArene()) {
       for (; zbyva > 0; --zbyva) {
         SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
         tPrvek* novy = Novy(posledni, e->bod);

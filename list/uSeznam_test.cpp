@@ -327,15 +327,33 @@ TEST(PridejPrvek, CiziPrvkyUvolniSeznam) {
 }
 
 // A list in an arena takes its elements from it and releases none; mixing with an owning list
-// is refused.
+// is refused. Every way of adding (one point, copies, an element of the arena's, its own
+// elements linked again after Vynuluj and by the sort) stays in the arena: none makes a run or a
+// note on the heap.
 TEST(SeznamVArene, PrvkyZAreny) {
   const long pred = alokator::Zivych();
   tArena arena;
   {
     auto* s = arena.Novy<tSeznam>(arena);
-    for (int i = 0; i < 100; ++i) s->Pridej({i, i});
+    for (int i = 0; i < 100; ++i) s->Pridej({99 - i, i});
     EXPECT_TRUE(s->VArene());
     EXPECT_EQ(s->DejPocet(), 100);
+    tSeznam zdroj;
+    for (int i = 0; i < 3; ++i) zdroj.Pridej({-1 - i, 0});
+    const long sRuny = alokator::Zivych();
+    EXPECT_EQ(s->PridejKopie(zdroj.Prvni(), 3), zdroj.Prvek(std::prev(zdroj.end())));
+    s->PridejPrvek(arena.Novy<tPrvek>(tPrvek{nullptr, nullptr, {200, 0}}));
+    s->Serad(podleX);
+    EXPECT_EQ(s->DejPocet(), 104);
+    OverTvar(*s);
+    EXPECT_EQ(alokator::Zivych(), sRuny) << "an arena list made a block of the heap";
+    std::vector<tBod> body = Body(*s);
+    EXPECT_TRUE(std::is_sorted(body.begin(), body.end(), [](tBod a, tBod b) {
+      return Porovnej(a, b, podleX) < 0;
+    }));
+    EXPECT_EQ(body.front(), (tBod{-3, 0}));
+    EXPECT_EQ(body.back(), (tBod{200, 0}));
+    EXPECT_FALSE(zdroj.VArene());
   }
   EXPECT_EQ(alokator::Zivych(), pred + 1) << "the arena's one chunk, and nothing else";
 }
