@@ -209,7 +209,11 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   urovne.Rozvrhni(tvar, static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar))));
 
   // The leaves, made where the level layout places them, and queued in order with their keys.
+  // The sort re-linked the list's elements and left them where they were, so a leaf's first
+  // element lies anywhere: asked for a few leaves ahead, its read overlaps the leaves before.
   s.Rozdel(behy.size(), n, [&](std::size_t i, tMisto& m) {
+    constexpr std::size_t napred = 8;
+    if (i + napred < behy.size()) __builtin_prefetch(behy[i + napred].prvni);
     List(behy[i].prvni, behy[i].bodu, urovne.Uzel(0, static_cast<std::int64_t>(i)), m);
   });
   behy = {};
