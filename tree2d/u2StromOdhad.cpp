@@ -302,17 +302,22 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   // (the large queues), and its arena's last chunk part full. A block that went to a mapping of
   // its own (one that does not fit in what is left of its chunk) leaves that room to the next
   // requests, a tree's list of at least as many bytes, which then start the next chunk: at most
-  // about one such block a chunk, each rounded up to whole pages.
+  // about one such block a chunk, each rounded up to whole pages. Counted in the chunks, such
+  // blocks make the count of the chunks round as if they were there: when they are apart, the
+  // chunks can round up once more, so one chunk more where there may be any. On several threads
+  // each arena's last chunk is counted whole already (NaVlaknech).
   odhad.NaVlaknech(vlaken);
   const std::uint64_t kusu = odhad.Bajty() / tArena::velikostKusu + std::uint64_t{vlaken} * (tArena::rostoucichKusu + 1);
   odhad.Mapovani(std::min<std::uint64_t>(stranou, kusu) * 4096);
+  if (stranou > 0 && vlaken <= 1) odhad.Mapovani(tArena::velikostKusu);
   return odhad;
 }
 
 std::int64_t t2Strom::VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
                                 std::uint64_t rozpocet) {
   if (bodu <= 0 || odhad.Bajty() <= rozpocet) return std::max<std::int64_t>(bodu, 0);
-  // What does not grow with the points: the threads' stacks and their arenas' last chunks.
+  // What does not grow with the points: the threads' stacks and their arenas' last chunks (on
+  // one thread, the chunk for the blocks apart: Odhad).
   const double pevne =
       static_cast<double>(odhad.BajtyVlaken() + std::uint64_t{std::max(odhad.DejVlaken(), 2u)} *
                                                     tArena::velikostKusu);
