@@ -21,30 +21,38 @@ tSeznam::const_iterator ZaBehem(const tSeznam& seznam, tSeznam::const_iterator o
 }
 } // namespace
 
-tStrom::tStrom(tSeznam& seznam) : vlastni(std::make_unique<tVlastni>()), seznam(&seznam) {
-  Postav(true, vlastni->arena, nullptr, false);
+tStrom::tStrom(tSeznam& seznam) : seznamNeboVlastni(0) {
+  PostavVlastni(std::unique_ptr<tVlastni>(new tVlastni{tArena(), nullptr, &seznam}), true);
 }
 
-tStrom::tStrom(std::unique_ptr<tSeznam> seznam)
-    : vlastni(new tVlastni{tArena(), std::move(seznam)}), seznam(vlastni->seznam.get()) {
-  if (this->seznam == nullptr)
-    throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav(true, vlastni->arena, nullptr, false);
+tStrom::tStrom(std::unique_ptr<tSeznam> seznam) : seznamNeboVlastni(0) {
+  if (seznam == nullptr) throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
+  tSeznam* s = seznam.get();
+  PostavVlastni(std::unique_ptr<tVlastni>(new tVlastni{tArena(), std::move(seznam), s}), true);
 }
 
-tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny)
-    : vlastni(new tVlastni{tArena(), std::move(seznam)}), seznam(vlastni->seznam.get()) {
-  if (this->seznam == nullptr)
-    throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
-  Postav(false, vlastni->arena, nullptr, false);
+tStrom::tStrom(std::unique_ptr<tSeznam> seznam, tSerazeny) : seznamNeboVlastni(0) {
+  if (seznam == nullptr) throw std::invalid_argument("Strom nelze postavit nad žádným seznamem");
+  tSeznam* s = seznam.get();
+  PostavVlastni(std::unique_ptr<tVlastni>(new tVlastni{tArena(), std::move(seznam), s}), false);
 }
 
-tStrom::tStrom(tSeznam& seznam, tArena& arena, tArena& prace, tSerazeny) : seznam(&seznam) {
+tStrom::tStrom(tSeznam& seznam, tArena& arena, tArena& prace, tSerazeny)
+    : seznamNeboVlastni(reinterpret_cast<std::uintptr_t>(&seznam)) {
   Postav(false, arena, &prace, true);
 }
 
+void tStrom::PostavVlastni(std::unique_ptr<tVlastni> vlastni, bool seradit) {
+  static_assert(alignof(tVlastni) > 1);
+  seznamNeboVlastni = reinterpret_cast<std::uintptr_t>(vlastni.get()) | 1;
+  Postav(seradit, vlastni->arena, nullptr, false);
+  static_cast<void>(vlastni.release()); // owned through the tagged word from here on
+}
+
 // The nodes are the arena's: it goes with the tree, in one step.
-tStrom::~tStrom() = default;
+tStrom::~tStrom() {
+  if ((seznamNeboVlastni & 1) != 0) delete Vlastni();
+}
 
 // Bottom-up build. The leaves, two distinct y values each, go into a queue in y order; each level
 // pairs the nodes of the previous one under new inner nodes, and an odd last node moves up
@@ -62,6 +70,7 @@ tStrom::~tStrom() = default;
 // arena's owner does not release. The queue's ring is taken from `prace` and given back at the
 // end.
 void tStrom::Postav(bool seradit, tArena& arena, tArena* prace, bool blizko) {
+  tSeznam* const seznam = &Seznam();
   if (seznam->JePrazdny()) return;
   if (seradit) seznam->Serad(podleY); // (y, x) ascending; the leaves point into this order
 
@@ -100,19 +109,18 @@ void tStrom::Postav(bool seradit, tArena& arena, tArena* prace, bool blizko) {
   // from it is left for one with slots.
   bool sloty = !blizko;
   std::uint64_t bajtu = BajtuUzlu(tvar, sloty);
-  if (bajtu > tPotomek<tUzel>::nejdelsiBlok) throw std::bad_alloc();
+  if (bajtu > tUzel::tOdkaz::nejdelsiBlok) throw std::bad_alloc();
   char* blok = static_cast<char*>(arena.Vezmi(static_cast<std::size_t>(bajtu)));
   if (!sloty && !tPrvekListu::VDosahu(nejnizsi, nejvyssi + 1, blok, blok + bajtu)) {
     sloty = true;
     bajtu = BajtuUzlu(tvar, sloty);
-    if (bajtu > tPotomek<tUzel>::nejdelsiBlok) throw std::bad_alloc();
+    if (bajtu > tUzel::tOdkaz::nejdelsiBlok) throw std::bad_alloc();
     blok = static_cast<char*>(arena.Vezmi(static_cast<std::size_t>(bajtu)));
   }
   char* dalsiList = blok;
   char* dalsiUzel = dalsiList + static_cast<std::size_t>(tvar.Listu()) * sizeof(tList);
   char* const vzorky = dalsiUzel + static_cast<std::size_t>(tvar.Vnitrnich()) * sizeof(tUzel);
-  tPrvek** slot =
-      sloty ? reinterpret_cast<tPrvek**>(vzorky + BajtuVzorku(tvar.Listu())) : nullptr;
+  tPrvek** slot = sloty ? reinterpret_cast<tPrvek**>(blok + PredSloty(tvar)) : nullptr;
 
   // The leaves, from the runs of equal y, two runs a leaf. The check of the order also covers
   // the step from each run to the next one.
@@ -157,13 +165,19 @@ std::uint64_t tStrom::BajtuVzorku(std::int64_t listu) {
   return tArena::Zaokrouhli(2 * sizeof(std::int32_t) + klicu * sizeof(std::int32_t));
 }
 
+std::uint64_t tStrom::BajtuOdKorene(const tUzel* koren) {
+  if (!koren->MaVzorky()) return koren->JeList() ? sizeof(tList) : sizeof(tUzel);
+  const auto* z = reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(koren) + sizeof(tUzel));
+  return sizeof(tUzel) + BajtuVzorku(z[0]);
+}
+
 void tStrom::Vzorkuj(const char* listy, char* vzorky, std::int64_t listu) {
   // Right after the root, the last inner node made (tStrom::tHledaniY finds them there).
   SEZNAM_OVER(vzorky == reinterpret_cast<char*>(koren) + sizeof(tUzel));
-  koren->vzorky = true;
+  koren->pravy.NastavZnacku(true);
   auto* z = reinterpret_cast<std::int32_t*>(vzorky);
   z[0] = static_cast<std::int32_t>(listu);
-  z[1] = static_cast<std::int32_t>((listy - vzorky) / 8);
+  z[1] = static_cast<std::int32_t>((listy - vzorky) / 4);
   std::int32_t* pole = z + 2;
   std::int64_t n = (listu + krokListu - 1) / krokListu;
   for (std::int64_t i = 0; i < n; ++i)
@@ -207,7 +221,7 @@ bool tStrom::tHledaniY::Krok(std::int32_t a) {
     // The arrays' sizes, finest first, from the header.
     if (pole < 0) {
       listu = z[0];
-      listy = reinterpret_cast<const char*>(z) + std::ptrdiff_t{z[1]} * 8;
+      listy = reinterpret_cast<const char*>(z) + std::ptrdiff_t{z[1]} * 4;
     }
     std::int64_t velikost[40];
     const std::int32_t* zacatek[40];
@@ -311,7 +325,7 @@ void tStrom::PridejIntervaly(tStrom* const* stromy, std::size_t pocet, std::int3
     const std::size_t n = std::min(davka, pocet - od);
     const tUzel* uzly[davka];
     for (std::size_t i = 0; i < n; ++i) {
-      SEZNAM_OVER(&cil != s[i]->seznam);
+      SEZNAM_OVER(&cil != &s[i]->Seznam());
       uzly[i] = s[i]->koren;
     }
     // Round after round every unfinished descent takes one step; a node is asked for as soon
@@ -342,5 +356,5 @@ void tStrom::Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil) {
 
   // The leaf points at the first element of its run, so the walk meets every copy of a point.
   // The list's cursor ends where stepping it along the walk would have left it.
-  seznam->NastavAktualni(cil.PridejKopie(e, [b](tBod bod) { return bod.y <= b; }));
+  Seznam().NastavAktualni(cil.PridejKopie(e, [b](tBod bod) { return bod.y <= b; }));
 }

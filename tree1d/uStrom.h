@@ -13,7 +13,7 @@
 //
 // Layout: all the nodes of a tree stand in one block, the leaves first (in order) and then the
 // inner nodes level by level, the root last; a child and a leaf's element are 4-byte distances
-// (tPotomek, tPrvekListu), so an inner node takes 16 bytes and a leaf 24. A tree of more than 8
+// (tPotomek, tPrvekListu), so an inner node takes 12 bytes and a leaf 20. A tree of more than 8
 // leaves keeps its leaves' keys sampled right after the root (tHledaniY), half a byte a leaf.
 //
 // Ownership: the tree owns its nodes, which live in an arena (uArena.h): the tree's own, released
@@ -64,40 +64,59 @@ private:
 
 // A child of a node, read as the node pointer it stands for (`get()`, `->`, a test against null),
 // stored in 4 bytes: the child's distance from the handle itself, in steps of 4 bytes (0: null).
+// With `znacek` 1 the lowest bit is a mark of the node's own (a flag its class sets: the leaf,
+// the sampled keys), kept by every assignment, and the distance has the 31 bits above it.
 // A tree makes all its nodes in one block (tStrom::Postav, the two-dimensional tree's levels), so
 // a child is never further than its block is long; a block too long for the distance (over 8 GiB
-// of nodes) is refused before any node is made in it. Not copyable: the distance holds only where
-// the handle stands.
-template <class Uzel> class tPotomek {
+// of nodes, 4 GiB with a mark) is refused before any node is made in it. Not copyable: the
+// distance holds only where the handle stands.
+template <class Uzel, int znacek = 0> class tPotomek {
+  static_assert(znacek == 0 || znacek == 1);
+
 public:
   static constexpr std::int64_t krokPosunu = 4;
   // The longest block of nodes whose links fit.
-  static constexpr std::uint64_t nejdelsiBlok = std::uint64_t{krokPosunu} << 31;
+  static constexpr std::uint64_t nejdelsiBlok = std::uint64_t{krokPosunu} << (31 - znacek);
 
   tPotomek() = default;
   tPotomek(const tPotomek&) = delete;
   tPotomek& operator=(const tPotomek&) = delete;
   tPotomek& operator=(Uzel* uzel) {
+    const std::int32_t znacka = posun & maska;
     if (uzel == nullptr) {
-      posun = 0;
+      posun = znacka;
       return *this;
     }
     const std::ptrdiff_t d = reinterpret_cast<const char*>(uzel) - reinterpret_cast<const char*>(this);
-    SEZNAM_OVER(d % krokPosunu == 0 && d / krokPosunu >= INT32_MIN && d / krokPosunu <= INT32_MAX);
-    posun = static_cast<std::int32_t>(d / krokPosunu);
+    SEZNAM_OVER(d % krokPosunu == 0 && d / krokPosunu >= (INT32_MIN >> znacek) &&
+                d / krokPosunu <= (INT32_MAX >> znacek));
+    posun = static_cast<std::int32_t>(static_cast<std::uint32_t>(d / krokPosunu) << znacek) | znacka;
     return *this;
   }
   Uzel* get() const {
+    const std::int32_t kroku = posun >> znacek;
     auto* p = reinterpret_cast<Uzel*>(const_cast<char*>(reinterpret_cast<const char*>(this)) +
-                                      std::ptrdiff_t{posun} * krokPosunu);
-    return posun != 0 ? p : nullptr;
+                                      std::ptrdiff_t{kroku} * krokPosunu);
+    return kroku != 0 ? p : nullptr;
   }
   Uzel* operator->() const { return get(); }
   Uzel& operator*() const { return *get(); }
-  explicit operator bool() const { return posun != 0; }
-  friend bool operator==(const tPotomek& a, std::nullptr_t) { return a.posun == 0; }
+  explicit operator bool() const { return (posun >> znacek) != 0; }
+  friend bool operator==(const tPotomek& a, std::nullptr_t) { return (a.posun >> znacek) == 0; }
+
+  bool Znacka() const
+    requires(znacek == 1)
+  {
+    return (posun & 1) != 0;
+  }
+  void NastavZnacku(bool z)
+    requires(znacek == 1)
+  {
+    posun = (posun & ~1) | (z ? 1 : 0);
+  }
 
 private:
+  static constexpr std::int32_t maska = znacek == 1 ? 1 : 0;
   std::int32_t posun = 0;
 };
 
@@ -165,29 +184,28 @@ inline std::int64_t PocetPod(const std::int32_t* k, std::int64_t pocet, std::int
 }
 
 // The nodes live in an arena and are never destroyed one by one: no virtual destructor, nothing
-// to release (a node is told apart from a leaf by its flag). 16 bytes an inner node, 24 a leaf.
-struct alignas(8) tUzel {
+// to release. 12 bytes an inner node, 20 a leaf: the two flags (a leaf, a root with the sampled
+// keys after it) are the marks of the child handles, which a leaf, with no children, has too.
+struct tUzel {
+  // Links to children, each with a mark of the node's own.
+  using tOdkaz = tPotomek<tUzel, 1>;
+
   tUzel() = default;
   tUzel(const tUzel&) = delete;
   tUzel& operator=(const tUzel&) = delete;
 
-  // Leaves are told apart by their class; the class records it here, so the test on a descent
-  // is one load.
-  bool JeList() const noexcept { return list; }
+  // Leaves are told apart by their class; the class sets the mark of `levy`, so the test on a
+  // descent is one load, of the word the step reads anyway.
+  bool JeList() const noexcept { return levy.Znacka(); }
   // Whether the tree's sampled keys follow this node, its root (tStrom::tHledaniY).
-  bool MaVzorky() const noexcept { return vzorky; }
+  bool MaVzorky() const noexcept { return pravy.Znacka(); }
 
-  tPotomek<tUzel> levy;
-  tPotomek<tUzel> pravy;
+  tOdkaz levy;  // null in a leaf
+  tOdkaz pravy; // null in a leaf
   std::int32_t klic = 0;
 
 protected:
-  explicit tUzel(bool jeList) : list(jeList) {}
-
-private:
-  friend class tStrom;
-  bool list = false;
-  bool vzorky = false;
+  explicit tUzel(bool jeList) { levy.NastavZnacku(jeList); }
 };
 
 struct tList : tUzel {
@@ -196,7 +214,7 @@ struct tList : tUzel {
   tPrvekListu druhy; // first element of the run of the second y value, or null
 };
 static_assert(std::is_trivially_destructible_v<tUzel> && std::is_trivially_destructible_v<tList>);
-static_assert(sizeof(tUzel) == 16 && sizeof(tList) == 24);
+static_assert(sizeof(tUzel) == 12 && sizeof(tList) == 20);
 
 using tFronta = tFrontaObecna<tUzel>;
 
@@ -250,6 +268,9 @@ public:
   static constexpr std::int64_t listuBezVzorku = 8;
   static constexpr std::int64_t krokListu = 8;
   static constexpr std::int64_t krokVzorku = 16;
+  // The bytes from the root `koren` of a tree on to the end of its sampled keys: the root alone
+  // in a tree without them.
+  static std::uint64_t BajtuOdKorene(const tUzel* koren);
   // The bytes of the samples of a tree of `listu` leaves (0 without them): a header of two
   // 4-byte words (the leaves, and the distance back to the first of them) and the arrays.
   static std::uint64_t BajtuVzorku(std::int64_t listu);
@@ -291,11 +312,11 @@ public:
   // With `sloty`, the leaves' slots too (a tree over a list outside its arena).
   static tOdhadPameti OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd = tArena::nejvetsiVKusu,
                                 bool sloty = false);
-  // The bytes of that block: the leaves, then the inner nodes level by level, and with `sloty`
-  // the leaves' slots for elements out of a handle's reach (tPrvekListu), two a leaf.
+  // The bytes of that block: the leaves, then the inner nodes level by level, the samples, and
+  // with `sloty` the leaves' slots for elements out of a handle's reach (tPrvekListu), two a
+  // leaf, from the next 8-byte boundary.
   static std::uint64_t BajtuUzlu(const tTvarStromu& tvar, bool sloty = false) {
-    return static_cast<std::uint64_t>(tvar.Listu()) * (sizeof(tList) + (sloty ? 2 * sizeof(tPrvek*) : 0)) +
-           static_cast<std::uint64_t>(tvar.Vnitrnich()) * sizeof(tUzel) + BajtuVzorku(tvar.Listu());
+    return PredSloty(tvar) + (sloty ? static_cast<std::uint64_t>(tvar.Listu()) * 2 * sizeof(tPrvek*) : 0);
   }
   // The most pairs of a secondary tree's build queue kept on the stack (16 KiB).
   static constexpr std::size_t frontaNaZasobniku = 1024;
@@ -312,8 +333,8 @@ public:
   // The scratch bytes that RuznychY takes at most over `pocet` points.
   static std::uint64_t PomocnaPametOdhadu(std::int64_t pocet);
 
-  tSeznam& DejSeznam() { return *seznam; }
-  const tSeznam& DejSeznam() const { return *seznam; }
+  tSeznam& DejSeznam() { return Seznam(); }
+  const tSeznam& DejSeznam() const { return Seznam(); }
   // Null for a tree over an empty list.
   const tUzel* DejKoren() const { return koren; }
 
@@ -328,13 +349,30 @@ private:
   // The report's walk from `e`, the element Najdi found: copies of the points up to y <= b.
   void Projdi(tPrvek* e, std::int32_t a, std::int32_t b, tSeznam& cil);
 
+  // Where the slots start in the block of nodes (BajtuUzlu).
+  static std::uint64_t PredSloty(const tTvarStromu& tvar) {
+    const std::uint64_t uzly = static_cast<std::uint64_t>(tvar.Listu()) * sizeof(tList) +
+                               static_cast<std::uint64_t>(tvar.Vnitrnich()) * sizeof(tUzel) +
+                               BajtuVzorku(tvar.Listu());
+    return (uzly + alignof(tPrvek*) - 1) / alignof(tPrvek*) * alignof(tPrvek*);
+  }
+
   // What a tree that is not a secondary one owns: its nodes' arena, and the list when it was given
-  // one. A secondary tree owns nothing, and is 24 bytes.
+  // one; its list either way.
   struct tVlastni {
     tArena arena;
-    std::unique_ptr<tSeznam> seznam;
+    std::unique_ptr<tSeznam> vlastniSeznam;
+    tSeznam* seznam;
   };
-  std::unique_ptr<tVlastni> vlastni;
-  tSeznam* seznam;
+  // The list, or (the lowest bit set) what the tree owns, which names the list: one word, so that
+  // a secondary tree, owning nothing, is 16 bytes.
+  std::uintptr_t seznamNeboVlastni;
+  tSeznam& Seznam() const {
+    return (seznamNeboVlastni & 1) != 0 ? *Vlastni()->seznam : *reinterpret_cast<tSeznam*>(seznamNeboVlastni);
+  }
+  tVlastni* Vlastni() const { return reinterpret_cast<tVlastni*>(seznamNeboVlastni & ~std::uintptr_t{1}); }
+  // Builds as Postav does, owning `vlastni` from then on (released when the build throws).
+  void PostavVlastni(std::unique_ptr<tVlastni> vlastni, bool seradit);
   tUzel* koren = nullptr;
 };
+static_assert(sizeof(tStrom) == 16);

@@ -425,4 +425,32 @@ TEST(HledaniY, JakoNajdi) {
   }
 }
 
+// A node's mark lives in the lowest bit of its child's handle: setting a child, to any distance
+// either way or to none, keeps the mark, and setting the mark keeps the child, in both orders.
+TEST(Potomek, ZnackaAPotomekSiNevadi) {
+  struct alignas(4) tBlok {
+    tPotomek<tBlok, 1> h;
+    std::int32_t nic = 0;
+  };
+  std::vector<tBlok> bloky(4096);
+  tBlok& stred = bloky[2048];
+  for (const std::ptrdiff_t kam : {-2048, -1, 1, 2047}) {
+    for (const bool znacka : {false, true}) {
+      SCOPED_TRACE(std::to_string(kam) + (znacka ? ", marked" : ", unmarked"));
+      tBlok* cil = &stred + kam;
+      stred.h = nullptr;
+      stred.h.NastavZnacku(znacka);
+      stred.h = cil;
+      EXPECT_EQ(stred.h.get(), cil);
+      EXPECT_EQ(stred.h.Znacka(), znacka);
+      stred.h.NastavZnacku(!znacka);
+      EXPECT_EQ(stred.h.get(), cil);
+      stred.h = nullptr;
+      EXPECT_EQ(stred.h.get(), nullptr);
+      EXPECT_FALSE(stred.h);
+      EXPECT_EQ(stred.h.Znacka(), !znacka);
+    }
+  }
+}
+
 } // namespace

@@ -73,10 +73,28 @@ private:
   bool list = false; // beside klic, in the room the 8-byte fields below leave
 
 public:
+  // What a query asks memory for at once when it reaches this node, in 64-byte lines around
+  // korenY (kept in the same room): `radkuZa` from the root on (the root and the sampled keys
+  // after it), and for a small tree `radkuPred` before it (its list, elements, tree object and
+  // other nodes, made just before the root in one stretch of the arena). So the search in a
+  // small tree, and the sampled keys of a larger one, wait for one trip to memory, not one a
+  // step. A hint only: the lines hold nothing the query reads in any other way.
+  std::uint8_t radkuPred = 0;
+  std::uint8_t radkuZa = 1;
+
   tUkazatel<tStrom> strom; // over y, of every point below this node; in the arena too
   // strom's root, kept in the node: a query starts the secondary descent of a subtree it passes
   // without first waiting for the tree object to come from memory.
   const tUzel* korenY = nullptr;
+
+  // The lines above for the tree over `seznam`, whose root is korenY: read once it is built.
+  void NastavRadky(const tSeznam& seznam);
+  // Asks memory for those lines.
+  void PrefetchStromu() const {
+    const char* koren = reinterpret_cast<const char*>(korenY);
+    for (const char* p = koren - std::ptrdiff_t{radkuPred} * 64; p < koren + std::ptrdiff_t{radkuZa} * 64; p += 64)
+      __builtin_prefetch(p);
+  }
 
 protected:
   explicit t2Uzel(bool jeList) : list(jeList) {}

@@ -143,7 +143,7 @@ struct tPrispevek {
       zacala = true;
       const tUzel* koren = uzel->korenY;
       if (koren == nullptr) return false;
-      __builtin_prefetch(koren);
+      uzel->PrefetchStromu();
       // The report reads the tree object (for its list) too.
       __builtin_prefetch(uzel->strom.get());
       hledani.Zacni(koren);

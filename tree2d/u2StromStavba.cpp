@@ -69,6 +69,7 @@ void List(tPrvek* prvni, std::int32_t bodu, t2Uzel* misto, tMisto& m) {
   body->PridejKopie(prvni, bodu);
   list->strom = Strom(*body, m);
   list->korenY = list->strom->DejKoren();
+  list->NastavRadky(*body);
 }
 
 // The parent of a pair: its tree holds copies of both children's points. Without `b`, the odd
@@ -82,6 +83,7 @@ void Rodic(const t2Par& par, t2Uzel* misto, tMisto& m) {
   uzel->strom =
       StromNadKopii(a->strom->DejSeznam(), b != nullptr ? &b->strom->DejSeznam() : nullptr, m);
   uzel->korenY = uzel->strom->DejKoren();
+  uzel->NastavRadky(uzel->strom->DejSeznam());
   uzel->klic = par.klicA; // the largest x of the left subtree
   uzel->levy = a;
   uzel->pravy = b;
@@ -230,6 +232,18 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   for (tMisto& m : s.mista) arena.Pripoj(std::move(m.arena));
   s.odpocet.Pridej(s.odpocet.Celkem() - s.odpocet.Hotovo());
   s.odpocet.Ohlas();
+}
+
+void t2Uzel::NastavRadky(const tSeznam& seznam) {
+  if (korenY == nullptr) return;
+  // The most lines asked for at once: a tree of up to about 16 points whole, or the sampled keys
+  // of a tree of up to about a thousand leaves.
+  constexpr std::ptrdiff_t nejvic = 16;
+  const std::uint64_t za = tStrom::BajtuOdKorene(korenY);
+  radkuZa = static_cast<std::uint8_t>(std::min<std::uint64_t>(nejvic, (za + 63) / 64));
+  // The list object starts the tree's stretch of the arena when nothing came between.
+  const std::ptrdiff_t pred = reinterpret_cast<const char*>(korenY) - reinterpret_cast<const char*>(&seznam);
+  if (pred > 0 && pred / 64 + 1 + radkuZa <= nejvic) radkuPred = static_cast<std::uint8_t>(pred / 64 + 1);
 }
 
 // Everything the tree is made of is in its two arenas, which go in one step each.
