@@ -262,12 +262,23 @@ public:
   template <class Podminka> tPrvek* PridejKopie(tPrvek* od, Podminka dal);
   // Appends copies of the points of exactly `kolik` elements from `od` on, following `dalsi`;
   // they must all stand before the tail sentinel of their list. The cursor moves onto the last
-  // copy; returns the last element copied, or null when `kolik` is 0. The copies fill the list's
-  // runs a run at a time. Throws std::overflow_error before making anything if the count would pass
+  // copy; returns the last element copied, or null when `kolik` is 0. The copies are made as
+  // PridejBody makes its elements, a run (or chunk) at a time. Throws std::overflow_error before making anything if the count would pass
   // INT32_MAX; when memory runs out on the way, the copies made so far stay linked at the end of
   // the list, the cursor on the last of them, and std::bad_alloc goes on. `od` must be an element
   // of another list.
   tPrvek* PridejKopie(tPrvek* od, std::int32_t kolik);
+
+  // Appends `kolik` new elements holding the points that `bod()` gives, called `kolik` times in
+  // turn (it must not throw); the cursor moves onto the last of them, which is returned (null
+  // when `kolik` is 0). The elements are written front to back and linked in that one pass, into
+  // room taken a run at a time (in an arena: as much of its current chunk as they fill, the very
+  // bytes that a Pridej each would take), and closed onto the tail sentinel at the end: a merge
+  // of two lists into a third writes each element once. Throws std::overflow_error before making
+  // anything if the count would pass INT32_MAX; when memory runs out on the way, the elements
+  // made so far stay linked at the end of the list, the cursor on the last of them, and
+  // std::bad_alloc goes on.
+  template <class Zdroj> tPrvek* PridejBody(std::int32_t kolik, Zdroj&& bod);
 
   // What a new list of `pocet` points takes: the list and its elements.
   static tOdhadPameti OdhadSeznamu(std::int64_t pocet);
@@ -310,8 +321,10 @@ public:
 
 private:
   // Room for up to `chci` new elements side by side at the end of the current run (a new run
-  // when it is full): the first place, `dostal` of them (at least one).
+  // when it is full), or in an arena in its current chunk (tArena::VezmiRadu): the first place,
+  // `dostal` of them (at least one).
   tPrvek* Mista(std::size_t chci, std::size_t& dostal) {
+    if (VArene()) return static_cast<tPrvek*>(Arena()->VezmiRadu(sizeof(tPrvek), chci, dostal));
     tBeh* b = Behy();
     if (b == nullptr || b->pouzito == b->kapacita) b = NovyBeh();
     dostal = std::min<std::size_t>(chci, b->kapacita - b->pouzito);
@@ -419,50 +432,50 @@ template <class Podminka> tPrvek* tSeznam::PridejKopie(tPrvek* od, Podminka dal)
   return zdroj;
 }
 
-inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
-  SEZNAM_OVER(od != nullptr && kolik >= 0);
+template <class Zdroj> tPrvek* tSeznam::PridejBody(std::int32_t kolik, Zdroj&& bod) {
+  static_assert(noexcept(bod()), "a failure half-way through a piece would leave the count wrong");
+  SEZNAM_OVER(kolik >= 0);
   if (kolik > std::numeric_limits<std::int32_t>::max() - pocet) PrilisMnoho();
   tPrvek* posledni = ocas->predchozi;
-  tPrvek* zdroj = nullptr;
-  tPrvek* e = od;
   std::int32_t zbyva = kolik;
-  // Closes the chain appended so far: at the end, and when a run cannot be had on the way.
+  // Closes the chain appended so far: at the end, and when room cannot be had on the way.
   auto uzavri = [&] {
     posledni->dalsi = ocas;
     ocas->predchozi = posledni;
-    if (zdroj != nullptr) aktualni = posledni;
+    if (zbyva != kolik) aktualni = posledni;
     pocet += kolik - zbyva;
   };
   try {
-    if (VArene()) {
-      for (; zbyva > 0; --zbyva) {
-        SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
-        tPrvek* novy = Novy(posledni, e->bod);
-        posledni->dalsi = novy;
+    while (zbyva > 0) {
+      std::size_t dostal = 0;
+      tPrvek* novy = Mista(static_cast<std::size_t>(zbyva), dostal);
+      posledni->dalsi = novy;
+      // Each element is written whole, once: its successor is the next place of the piece, and
+      // the last one's is set by the next piece or by the closing.
+      for (tPrvek* const konec = novy + dostal; novy != konec; ++novy) {
+        ::new (static_cast<void*>(novy)) tPrvek{posledni, novy + 1, bod()};
         posledni = novy;
-        zdroj = e;
-        e = e->dalsi;
       }
-    } else {
-      // A run's room at a time: the loop of a query's result writes neighbouring elements.
-      while (zbyva > 0) {
-        std::size_t dostal = 0;
-        tPrvek* novy = Mista(static_cast<std::size_t>(zbyva), dostal);
-        for (tPrvek* const konec = novy + dostal; novy != konec; ++novy) {
-          SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
-          posledni->dalsi = ::new (static_cast<void*>(novy)) tPrvek{posledni, nullptr, e->bod};
-          posledni = novy;
-          zdroj = e;
-          e = e->dalsi;
-        }
-        zbyva -= static_cast<std::int32_t>(dostal);
-      }
+      zbyva -= static_cast<std::int32_t>(dostal);
     }
   } catch (...) {
     uzavri();
     throw;
   }
   uzavri();
+  return kolik > 0 ? posledni : nullptr;
+}
+
+inline tPrvek* tSeznam::PridejKopie(tPrvek* od, std::int32_t kolik) {
+  SEZNAM_OVER(od != nullptr && kolik >= 0);
+  tPrvek* e = od;
+  tPrvek* zdroj = nullptr;
+  PridejBody(kolik, [&]() noexcept {
+    SEZNAM_OVER(e->dalsi != nullptr); // the tail sentinel is the one without a successor
+    zdroj = e;
+    e = e->dalsi;
+    return zdroj->bod;
+  });
   return zdroj;
 }
 

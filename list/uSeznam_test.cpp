@@ -13,6 +13,7 @@
 #include <new>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -357,6 +358,87 @@ TEST(SeznamVArene, PrvkyZAreny) {
   }
   EXPECT_EQ(alokator::Zivych(), pred + 1) << "the arena's one chunk, and nothing else";
 }
+
+// PridejBody on both kinds of list, after none or a few elements, for counts within one run or
+// chunk and across many: exactly the points given, in order, the cursor and the return on the
+// last new element, the list whole. In an arena the elements take the very bytes that a Pridej
+// each would take (a twin arena filled so): side by side but where a chunk starts, and the same
+// chunks mapped.
+struct PripadBodu {
+  bool vArene;
+  int predem;
+  std::int32_t kolik;
+};
+class PridejBody : public ::testing::TestWithParam<PripadBodu> {};
+
+TEST_P(PridejBody, ZapiseBodyPoRadeAUzavreSeznam) {
+  const PripadBodu p = GetParam();
+  tArena arena;
+  tArena dvojce;
+  tSeznam vlastni;
+  tSeznam& s = p.vArene ? *arena.Novy<tSeznam>(arena) : vlastni;
+  tSeznam& poJednom = *dvojce.Novy<tSeznam>(dvojce);
+  std::vector<tBod> ocekavane;
+  for (int i = 0; i < p.predem; ++i) {
+    s.Pridej({-i, i});
+    poJednom.Pridej({-i, i});
+    ocekavane.push_back({-i, i});
+  }
+  std::int32_t dalsi = 0;
+  auto bod = [&]() noexcept {
+    const std::int32_t i = dalsi++;
+    return tBod{i, -i};
+  };
+  for (std::int32_t i = 0; i < p.kolik; ++i) {
+    ocekavane.push_back({i, -i});
+    poJednom.Pridej({i, -i});
+  }
+  tPrvek* const posledni = s.PridejBody(p.kolik, bod);
+  EXPECT_EQ(dalsi, p.kolik) << "bod() called once an element";
+  EXPECT_EQ(Body(s), ocekavane);
+  EXPECT_EQ(s.DejPocet(), static_cast<std::int32_t>(ocekavane.size()));
+  OverTvar(s);
+  if (p.kolik == 0) {
+    EXPECT_EQ(posledni, nullptr);
+  } else {
+    EXPECT_EQ(posledni, s.Prvek(std::prev(s.end())));
+    tBod b{};
+    s.AktualniBod(b);
+    EXPECT_EQ(b, ocekavane.back());
+  }
+  if (p.vArene) {
+    auto zlomy = [](const tSeznam& seznam) {
+      std::vector<std::size_t> z;
+      std::size_t i = 0;
+      const tBod* minuly = nullptr;
+      for (const tBod& b : seznam) {
+        if (minuly == nullptr ||
+            reinterpret_cast<const char*>(&b) - reinterpret_cast<const char*>(minuly) !=
+                static_cast<std::ptrdiff_t>(sizeof(tPrvek)))
+          z.push_back(i);
+        minuly = &b;
+        ++i;
+      }
+      return z;
+    };
+    EXPECT_EQ(zlomy(s), zlomy(poJednom));
+    EXPECT_EQ(arena.DejNamapovano(), dvojce.DejNamapovano());
+  }
+  s.Pridej({1, 1}); // the list grows on as before
+  EXPECT_EQ(s.DejPocet(), static_cast<std::int32_t>(ocekavane.size() + 1));
+  OverTvar(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pripady, PridejBody,
+    ::testing::Values(PripadBodu{false, 0, 0}, PripadBodu{false, 3, 0}, PripadBodu{false, 0, 1},
+                      PripadBodu{false, 3, 9}, PripadBodu{false, 5, 20'000},
+                      PripadBodu{true, 0, 0}, PripadBodu{true, 3, 0}, PripadBodu{true, 0, 1},
+                      PripadBodu{true, 3, 9}, PripadBodu{true, 5, 300'000}),
+    [](const auto& info) {
+      return std::string(info.param.vArene ? "VArene" : "Vlastni") + "_" +
+             std::to_string(info.param.predem) + "_" + std::to_string(info.param.kolik);
+    });
 
 TEST(SeznamVAreneDeathTest, PripojMeziDruhyZastavi) {
   tArena arena;

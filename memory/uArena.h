@@ -97,6 +97,23 @@ public:
     static_cast<void>(chce);
     return p;
   }
+  // Room for between one and `chci` records of `kus` bytes side by side, `dostal` of them: as
+  // many as the current chunk still holds, or, when it holds none, one at the start of the next.
+  // The same bytes that `dostal` calls of Vezmi(kus) one after another would give, taken in one
+  // step: a caller that knows how many records it is about to write takes their room a chunk at a
+  // time and writes them front to back. `kus` is a multiple of `zarovnani`; `chci` at least one.
+  [[gnu::returns_nonnull]] void* VezmiRadu(std::size_t kus, std::size_t chci, std::size_t& dostal) {
+    const std::size_t vejde = kus <= velkyOd ? static_cast<std::size_t>(konec - volne) / kus : 0;
+    if (vejde == 0) {
+      dostal = 1;
+      return Vezmi(kus);
+    }
+    dostal = std::min(chci, vejde);
+    void* p = volne;
+    volne += dostal * kus;
+    ARENA_ODTRAV(p, dostal * kus);
+    return p;
+  }
   // A new T in the arena. Its destructor will never run.
   template <class T, class... Argumenty> T* Novy(Argumenty&&... argumenty) {
     static_assert(alignof(T) <= zarovnani);

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +57,51 @@ TEST(Arena, NamapujeKolikOdhadRika) {
   EXPECT_EQ(arena.DejNamapovano() - pred, tArena::Mapovani(100'000 + tArena::hlavickaKusu));
   // The current chunk stays current: the next small request comes right after the first.
   EXPECT_EQ(static_cast<char*>(arena.Vezmi(8)), prvni + tArena::zarovnani);
+}
+
+// Records taken a row at a time lie where the same records taken one by one would: the same
+// breaks between chunks (and between mappings of their own, in an arena whose every request is
+// large), the same bytes mapped, and each row side by side inside one chunk.
+TEST(Arena, RadaJakoZaznamyJedenPoDruhem) {
+  struct tPripad {
+    std::size_t velkyOd;
+    std::size_t kus;
+    std::size_t zaznamu;
+    std::size_t naRadu; // the most records asked for in one row
+  };
+  for (const tPripad p : std::vector<tPripad>{{tArena::nejvetsiVKusu, 24, 1, 1},
+                                              {tArena::nejvetsiVKusu, 24, 300'000, 2048},
+                                              {tArena::nejvetsiVKusu, 24, 300'000, 1'000'000},
+                                              {16 * 1024, 88, 100'000, 777},
+                                              {16 * 1024, 8, 1'000'000, 5},
+                                              {0, 24, 300, 7}}) {
+    SCOPED_TRACE(std::to_string(p.zaznamu) + " records of " + std::to_string(p.kus) + ", rows of " +
+                 std::to_string(p.naRadu) + ", large from " + std::to_string(p.velkyOd));
+    // Where one by one the next record does not follow the last: the starts of chunks.
+    tArena poJednom(p.velkyOd);
+    std::vector<std::size_t> zlomy;
+    char* minuly = nullptr;
+    for (std::size_t i = 0; i < p.zaznamu; ++i) {
+      char* z = static_cast<char*>(poJednom.Vezmi(p.kus));
+      if (minuly == nullptr || z != minuly + p.kus) zlomy.push_back(i);
+      minuly = z;
+    }
+    tArena radami(p.velkyOd);
+    std::vector<std::size_t> zlomyRad;
+    minuly = nullptr;
+    for (std::size_t i = 0; i < p.zaznamu;) {
+      std::size_t dostal = 0;
+      char* z = static_cast<char*>(radami.VezmiRadu(p.kus, std::min(p.naRadu, p.zaznamu - i), dostal));
+      ASSERT_GE(dostal, 1u);
+      ASSERT_LE(dostal, std::min(p.naRadu, p.zaznamu - i));
+      if (minuly == nullptr || z != minuly + p.kus) zlomyRad.push_back(i);
+      std::memset(z, 1, dostal * p.kus); // the row is really there, all of it
+      minuly = z + (dostal - 1) * p.kus;
+      i += dostal;
+    }
+    EXPECT_EQ(zlomyRad, zlomy);
+    EXPECT_EQ(radami.DejNamapovano(), poJednom.DejNamapovano());
+  }
 }
 
 // Requests that fill each chunk up to less than one more of them: every chunk leaves the most room
@@ -122,6 +169,14 @@ TEST(ArenaPodSanitizerem, CteniMimoZaznamJeHlaseno) {
   EXPECT_DEATH(cti(zaznam + 20), "AddressSanitizer: (use-after-poison|unknown-crash)")
       << "the record's rounding";
   EXPECT_DEATH(cti(soused + 24), "use-after-poison") << "past the last record of the chunk";
+  // A row: every record of it readable, the first byte after it not.
+  std::size_t dostal = 0;
+  char* rada = static_cast<char*>(arena.VezmiRadu(24, 3, dostal));
+  ASSERT_EQ(dostal, 3u);
+  EXPECT_EQ(rada, soused + 24);
+  std::memset(rada, 3, 72);
+  EXPECT_EQ(cti(rada + 71), 3);
+  EXPECT_DEATH(cti(rada + 72), "use-after-poison") << "past a row";
 
   tArena prace(32 * 1024);
   prace.Vezmi(8);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -44,19 +46,26 @@ tStrom* Strom(tSeznam& seznam, tMisto& m) {
 // be null), sorted by (y, x). Both lists are in that order already, being the lists of trees, so
 // one merge makes the order that copying and sorting would: the same points in the same order,
 // since (y, x) orders points completely and equal points are indistinguishable. The copies are
-// made in list order, side by side in the arena, so a report walks neighbouring memory.
+// made in list order, side by side in the arena, so a report walks neighbouring memory; their
+// number is known, so the merge writes each copy once, front to back, into room taken a chunk
+// at a time (tSeznam::PridejBody), just before the tree's nodes.
 tStrom* StromNadKopii(const tSeznam& a, const tSeznam* b, tMisto& m) {
   auto* kopie = m.arena.Novy<tSeznam>(m.arena);
   auto p = a.begin();
+  const auto konecA = a.end();
   tSeznam::const_iterator q, konecB;
+  std::int64_t kolik = a.DejPocet();
   if (b != nullptr) {
     q = b->begin();
     konecB = b->end();
+    kolik += b->DejPocet();
   }
+  if (kolik > std::numeric_limits<std::int32_t>::max()) tSeznam::PrilisMnoho();
   // On equal points the left child's copy comes first, as in a copy of a followed by b.
-  while (p != a.end() && q != konecB) kopie->Pridej(Porovnej(*q, *p, podleY) < 0 ? *q++ : *p++);
-  for (; p != a.end(); ++p) kopie->Pridej(*p);
-  for (; q != konecB; ++q) kopie->Pridej(*q);
+  kopie->PridejBody(static_cast<std::int32_t>(kolik), [&]() noexcept {
+    if (q == konecB || (p != konecA && Porovnej(*q, *p, podleY) >= 0)) return *p++;
+    return *q++;
+  });
   return Strom(*kopie, m);
 }
 
@@ -216,14 +225,17 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   // level layout gives it and then made there on the build's threads, before the level above
   // reads it. The levels share what is left of the whole.
   const std::int64_t naUroven = (s.odpocet.Celkem() - s.odpocet.Hotovo()) / tvar.Urovni();
-  std::vector<t2Par> pary;
+  // One block for the pairs of the largest level, the first, left unwritten until the queue
+  // writes each pair: a level's every pair is written before it is read.
+  const auto pary = std::make_unique_for_overwrite<t2Par[]>(static_cast<std::size_t>(tvar.Novych(1)));
   for (int j = 1; j <= tvar.Urovni(); ++j) {
-    pary.resize(static_cast<std::size_t>(tvar.Novych(j)));
+    const auto paru = static_cast<std::size_t>(tvar.Novych(j));
+    SEZNAM_OVER(paru <= static_cast<std::size_t>(tvar.Novych(1)));
     DalsiUroven(tvar, j, fronta, [&](std::int64_t i, t2Uzel* a, std::int32_t klicA, t2Uzel* b) {
       pary[static_cast<std::size_t>(i)] = {a, b, klicA};
       return urovne.Uzel(j, i);
     });
-    s.Rozdel(pary.size(), naUroven, [&](std::size_t i, tMisto& m) {
+    s.Rozdel(paru, naUroven, [&](std::size_t i, tMisto& m) {
       Rodic(pary[i], urovne.Uzel(j, static_cast<std::int64_t>(i)), m);
     });
   }
