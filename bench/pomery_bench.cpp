@@ -188,16 +188,17 @@ public:
 
   std::vector<tPomer> pomery;
   std::vector<tOdvozeny> odvozene;
+  const t2Strom& NasStrom() const { return nas.strom; }
 
 private:
   void Stavby() {
     pomery.emplace_back(
-        "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 1.5,
+        "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 1.0,
         [this] { return 1e3 * Stavba<tNasStrom>(d); },
         [this] { return 1e3 * Stavba<tBoostRStrom>(d); });
-    // Beside it, without a target, one build a round: the build on one thread.
+    // Beside it, one build a round: the build on one thread.
     pomery.emplace_back(
-        "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 0,
+        "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 2.5,
         [this] { return 1e3 * Stavba<tNasStromJednoVlakno>(d, 1); },
         [this] { return 1e3 * Stavba<tBoostRStrom>(d, 1); });
   }
@@ -303,9 +304,53 @@ void Odvod(std::vector<tPomer>& pomery, const std::vector<tOdvozeny>& odvozene, 
   }
 }
 
+// The tree's bytes by kind of record, read off the built tree: what each kind of record takes
+// a point, beside the memory measured, whose rest is the arena's (chunks' ends, rounding, pages).
+struct tZaznamy {
+  std::int64_t uzlu = 0, listu = 0, prvku = 0, listuY = 0, vnitrnichY = 0;
+  std::uint64_t vzorkyY = 0;
+  void Projdi(const t2Uzel* u) {
+    if (u == nullptr) return;
+    ++uzlu;
+    listu += u->JeList();
+    prvku += u->strom->DejSeznam().DejPocet();
+    const std::int64_t listu = ProjdiY(u->strom->DejKoren());
+    vzorkyY += tStrom::BajtuVzorku(listu);
+    Projdi(u->levy.get());
+    Projdi(u->pravy.get());
+  }
+  std::int64_t ProjdiY(const tUzel* u) {
+    if (u == nullptr) return 0;
+    if (u->JeList()) {
+      ++listuY;
+      return 1;
+    }
+    ++vnitrnichY;
+    return ProjdiY(u->levy.get()) + ProjdiY(u->pravy.get());
+  }
+};
+
+std::vector<std::pair<std::string, double>> Zaznamy(const t2Strom& strom, std::size_t bodu) {
+  tZaznamy z;
+  z.Projdi(strom.DejKoren());
+  const double n = static_cast<double>(bodu);
+  const auto b = [n](std::uint64_t bajtu) { return static_cast<double>(bajtu) / n; };
+  return {
+      {"elements (tPrvek, a copy a level)", b(z.prvku * sizeof(tPrvek))},
+      {"secondary leaves (tList)", b(z.listuY * sizeof(tList))},
+      {"secondary inner nodes (tUzel)", b(z.vnitrnichY * sizeof(tUzel))},
+      {"secondary trees' sampled keys", b(z.vzorkyY)},
+      {"a node's list object with its sentinels (tSeznam)", b(z.uzlu * sizeof(tSeznam))},
+      {"a node's secondary tree object (tStrom)", b(z.uzlu * sizeof(tStrom))},
+      {"primary nodes and the leaves' keys (t2Uzel)",
+       b(z.uzlu * sizeof(t2Uzel) + z.listu * sizeof(std::int32_t))},
+  };
+}
+
 // The table on standard output and, when asked, the JSON the report (bench/zprava.py) reads: its
 // keys and their order are the report's.
-int Zapis(const std::vector<tPomer>& pomery, const tPametNaBod& pamet, const tVolby& v) {
+int Zapis(const std::vector<tPomer>& pomery, const tPametNaBod& pamet,
+          const std::vector<std::pair<std::string, double>>& zaznamy, const tVolby& v) {
   nlohmann::ordered_json json = {{"set", v.sada}, {"rounds", v.kol}};
   nlohmann::ordered_json& radky = json["ratios"] = nlohmann::ordered_json::array();
   auto radek = [&](const std::string& nazev, const std::string& a, const std::string& b,
@@ -331,13 +376,25 @@ int Zapis(const std::vector<tPomer>& pomery, const tPametNaBod& pamet, const tVo
     radek(p.nazev, p.a, p.b, p.jednotka, p.cil, p.hodnotyA, p.hodnotyB, p.pomery);
   }
   const double pomerPameti = pamet.nase / pamet.cgal;
-  constexpr double cilPameti = 0.35;
+  constexpr double cilPameti = 0.25;
   std::printf("%-62s %-16s %-14s %10.4g B  %10.4g B  %7.3f %17s %7.2f\n", "memory per point",
               tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, pamet.nase, pamet.cgal, pomerPameti,
               "(deterministic)", cilPameti);
   radek("memory per point", tNasStrom::jmeno, tCgalRozsahovyStrom::jmeno, "B", cilPameti,
         {pamet.nase}, {pamet.cgal}, {pomerPameti});
   json["boost_bytes_per_point"] = pamet.boost;
+  // The tree's bytes a point by kind of record; the rest of what was measured is the arena's.
+  nlohmann::ordered_json& druhy = json["bytes_by_record"] = nlohmann::ordered_json::array();
+  double zaznamu = 0;
+  for (const auto& [druh, bajtu] : zaznamy) {
+    std::printf("  %-60s %8.1f B a point\n", druh.c_str(), bajtu);
+    druhy.push_back({{"record", druh}, {"bytes_per_point", bajtu}});
+    zaznamu += bajtu;
+  }
+  std::printf("  %-60s %8.1f B a point\n", "the arena's rest (chunks' ends, rounding)",
+              pamet.nase - zaznamu);
+  druhy.push_back({{"record", "the arena's rest (chunks' ends, rounding)"},
+                   {"bytes_per_point", pamet.nase - zaznamu}});
   json["rectangles"] = v.obdelniku;
   json["llc_bytes"] = VelikostPosledniCache();
   if (v.vystup.empty()) return 0;
@@ -370,5 +427,5 @@ int main(int argc, char** argv) {
   tLavice lavice(d);
   Kola(lavice.pomery, volby->kol);
   Odvod(lavice.pomery, lavice.odvozene, volby->kol);
-  return Zapis(lavice.pomery, pamet, *volby);
+  return Zapis(lavice.pomery, pamet, Zaznamy(lavice.NasStrom(), d.body.size()), *volby);
 }

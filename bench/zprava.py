@@ -187,6 +187,37 @@ def cile(cesta):
     return "\n".join(radky)
 
 
+def zaznamy(cesta, vystup):
+    """The tree's bytes a point by kind of record, and the memory at ten million points."""
+    with open(cesta, encoding="utf-8") as f:
+        data = json.load(f)
+    radky = []
+    druhy = data.get("bytes_by_record")
+    if druhy:
+        celkem = sum(d["bytes_per_point"] for d in druhy)
+        radky += [
+            f"The tree's memory by kind of record, {data['set'].replace('/', ' n = ')}, read off "
+            "the built tree (counts times record sizes); the last row is the rest of the memory "
+            "measured, the arena's (the chunks' ends, the rounding of requests and mappings).",
+            "",
+            "| record | bytes a point |",
+            "|---|---:|",
+        ]
+        radky += [f"| {d['record']} | {d['bytes_per_point']:.1f} |" for d in druhy]
+        radky += [f"| all | {celkem:.1f} |", ""]
+    velky = os.path.join(vystup, "velky.json")
+    if os.path.exists(velky):
+        with open(velky, encoding="utf-8") as f:
+            v = json.load(f)
+        radky += [
+            f"`{v['command']}` over {v['points']:.0e} points spread over the whole 32-bit range: "
+            f"{v['seconds']:.1f} s, peak resident memory {v['peak_resident_bytes'] / 1e9:.2f} GB "
+            f"({v['peak_resident_bytes'] / v['points']:.0f} B a point).",
+            "",
+        ]
+    return "\n".join(radky)
+
+
 def okno(cesty):
     """The window benchmarks' figures, from their JSON or, failing that, their printed text."""
     vybrane, texty = [], []
@@ -430,7 +461,7 @@ def main():
         "until the next query's replaces it, as the window keeps it.",
         "",
     ]
-    casti += [cile(pomery), ""]
+    casti += [cile(pomery), "", zaznamy(pomery, vystup)]
     casti += [
         tabulka(mereni, struktury, "build", lambda b: cislo(b["ns"] / 1e6), "build (ms)"),
         "",

@@ -53,11 +53,9 @@ public:
   static constexpr std::size_t hlavickaKusu = 16;
   // Requests are rounded to this; every object the program puts here needs no more alignment.
   static constexpr std::size_t zarovnani = 8;
-  // By default, a request above this gets a mapping of its own (the chunk staying current), so
-  // that the room a chunk leaves unused at its end (when the next request does not fit) stays
-  // below this; a smaller one that does not fit starts the next chunk. Above it always, not only
-  // when it does not fit: so what lands in the chunks, and how many there are, depends only on
-  // the small requests, and an estimate counts both exactly whatever their order. A tree's
+  // By default, a request above this that does not fit in the current chunk gets a mapping of
+  // its own (the chunk staying current), so that the room a chunk leaves unused at its end (when
+  // the next request does not fit) stays below this; a smaller one starts the next chunk. A tree's
   // build threads use a limit of their own for their blocks of nodes (u2StromStavba.h).
   static constexpr std::size_t nejvetsiVKusu = 256;
 
@@ -89,7 +87,7 @@ public:
     const std::size_t chce = bajty;
     bajty = Zaokrouhli(bajty);
     void* p;
-    if (bajty > static_cast<std::size_t>(konec - volne) || bajty > velkyOd) {
+    if (bajty > static_cast<std::size_t>(konec - volne)) {
       p = VezmiJinde(bajty);
     } else {
       p = volne;

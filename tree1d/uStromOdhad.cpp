@@ -17,12 +17,14 @@ tOdhadPameti tStrom::OdhadUzlu(std::int64_t ruznychY, std::size_t velkyOd, bool 
   const std::uint64_t bajtu = tArena::Zaokrouhli(BajtuUzlu(Tvar(ruznychY), sloty));
   if (bajtu <= velkyOd) {
     odhad.VArene(bajtu);
-  } else {
-    // In the chunk where it fits, else a mapping of its own: counted as the latter, so that
-    // the chunks are counted for what the other requests fill. Which it gets depends on the
-    // order of the requests before it; counted in the chunks, a run of such blocks kept apart
-    // with the chunks' rest left to smaller requests would outgrow the count by up to a chunk.
+  } else if (sloty || bajtu > tArena::velikostKusu - tArena::hlavickaKusu) {
+    // A tree's own arena, whose block is its first request, or a block larger than any chunk:
+    // a mapping of its own.
     odhad.Mapovani(tArena::hlavickaKusu + bajtu);
+  } else {
+    // In the chunk where it fits, else a mapping of its own: counted as in the chunks (the
+    // two-dimensional estimate adds the pages' rounding of the few that go apart).
+    odhad.VArene(bajtu);
   }
   return odhad;
 }

@@ -100,13 +100,17 @@ void SeradKlice(std::uint64_t* od, std::uint64_t* po, std::int64_t krok, int mez
 }
 
 // A node (or leaf) over `blok`, with `ruznychY` distinct y: its list with the copies, and its
-// secondary tree with that tree's nodes, all in the arena (a large block of nodes in a mapping
-// of its own: tStrom::OdhadUzlu).
-void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY) {
+// secondary tree with that tree's nodes, all in the arena. `stranou` counts the blocks of nodes
+// that may get a mapping of their own.
+void Uzel(tOdhadPameti& odhad, t2Strom::tObsah& obsah, std::int64_t bodu, std::int64_t ruznychY,
+          std::uint64_t& stranou) {
   odhad.VArene<tStrom>(1);
   odhad += tSeznam::OdhadSeznamuVArene(bodu);
   odhad += tStrom::OdhadUzlu(ruznychY, t2MistoStavby::velkyOd);
   const tTvarStromu tvar = tStrom::Tvar(ruznychY);
+  const std::uint64_t blok = tArena::Zaokrouhli(tStrom::BajtuUzlu(tvar));
+  if (blok > t2MistoStavby::velkyOd && blok <= tArena::velikostKusu - tArena::hlavickaKusu)
+    ++stranou;
   ++obsah.uzlu;
   obsah.prvku += bodu;
   obsah.uzluY += tvar.Listu() + tvar.Vnitrnich();
@@ -213,13 +217,14 @@ private:
 // Every node of the shape `tvar` over the leaves' blocks `uroven`: its list and its secondary tree,
 // the leaves' first, then level by level as the shape makes them (a node's block the sum of its
 // children's, a carried node the node below); and the queues' work memory.
-void Uzly(tOdhadPameti& odhad, t2Strom::tObsah& obsah, const tTvarStromu& tvar,
-          std::vector<tBlok> uroven, std::int64_t ruznychY, unsigned vlaken) {
+std::uint64_t Uzly(tOdhadPameti& odhad, t2Strom::tObsah& obsah, const tTvarStromu& tvar,
+                   std::vector<tBlok> uroven, std::int64_t ruznychY, unsigned vlaken) {
+  std::uint64_t stranou = 0;
   tFrontyOdhadu fronty(vlaken);
   std::vector<std::int64_t> ruznych(uroven.size());
   for (std::size_t i = 0; i < uroven.size(); ++i) {
     ruznych[i] = uroven[i].ruznych;
-    Uzel(odhad, obsah, uroven[i].bodu, ruznych[i]);
+    Uzel(odhad, obsah, uroven[i].bodu, ruznych[i], stranou);
   }
   fronty.Uroven(ruznych);
   for (int j = 1; j <= tvar.Urovni(); ++j) {
@@ -235,12 +240,13 @@ void Uzly(tOdhadPameti& odhad, t2Strom::tObsah& obsah, const tTvarStromu& tvar,
       const tBlok& b = dalsi[i];
       const std::int64_t rozpeti = std::int64_t{b.maxY} - b.minY + 1;
       ruznych[i] = std::min({b.ruznych, rozpeti, ruznychY});
-      Uzel(odhad, obsah, b.bodu, ruznych[i]);
+      Uzel(odhad, obsah, b.bodu, ruznych[i], stranou);
     }
     fronty.Uroven(ruznych);
     uroven = std::move(dalsi);
   }
   odhad.Mapovani(fronty.Prace());
+  return stranou;
 }
 
 // The build's arrays on the calling thread: the runs, the queue, and the pairs of a level (the
@@ -290,18 +296,28 @@ tOdhadPameti t2Strom::Odhad(const tSeznam& seznam, unsigned vlakna, tObsah* obsa
   // Every node, leaves and all, and the leaves' keys: one mapping of their own (t2Urovne); then
   // each node's list and secondary tree.
   odhad.Mapovani(tArena::hlavickaKusu + t2Urovne::Bajtu(tvar));
-  Uzly(odhad, obsah, tvar, std::move(listy), *ruznychY, vlaken);
+  const std::uint64_t stranou = Uzly(odhad, obsah, tvar, std::move(listy), *ruznychY, vlaken);
   PoleStavby(odhad, tvar);
   // The threads: as the build starts them (none for one), each with its stack, its work memory
-  // (the large queues), and its arena's last chunk part full.
+  // (the large queues), and its arena's last chunk part full. A block that went to a mapping of
+  // its own (one that does not fit in what is left of its chunk) leaves that room to the next
+  // requests, a tree's list of at least as many bytes, which then start the next chunk: at most
+  // about one such block a chunk, each rounded up to whole pages. Counted in the chunks, such
+  // blocks make the count of the chunks round as if they were there: when they are apart, the
+  // chunks can round up once more, so one chunk more where there may be any. On several threads
+  // each arena's last chunk is counted whole already (NaVlaknech).
   odhad.NaVlaknech(vlaken);
+  const std::uint64_t kusu = odhad.Bajty() / tArena::velikostKusu + std::uint64_t{vlaken} * (tArena::rostoucichKusu + 1);
+  odhad.Mapovani(std::min<std::uint64_t>(stranou, kusu) * 4096);
+  if (stranou > 0 && vlaken <= 1) odhad.Mapovani(tArena::velikostKusu);
   return odhad;
 }
 
 std::int64_t t2Strom::VejdeBodu(std::int64_t bodu, const tOdhadPameti& odhad,
                                 std::uint64_t rozpocet) {
   if (bodu <= 0 || odhad.Bajty() <= rozpocet) return std::max<std::int64_t>(bodu, 0);
-  // What does not grow with the points: the threads' stacks and their arenas' last chunks.
+  // What does not grow with the points: the threads' stacks and their arenas' last chunks (on
+  // one thread, the chunk for the blocks apart: Odhad).
   const double pevne =
       static_cast<double>(odhad.BajtyVlaken() + std::uint64_t{std::max(odhad.DejVlaken(), 2u)} *
                                                     tArena::velikostKusu);

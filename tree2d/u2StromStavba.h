@@ -11,12 +11,12 @@
 // thread's stack). A cache line of its own: the threads move their arenas' pointers on every
 // request. One a thread, in a vector.
 struct alignas(64) t2MistoStavby {
-  // A secondary tree's block of nodes of up to this many bytes (a tree of up to about a thousand
-  // distinct y) goes into the thread's current chunk, or starts the next one, so that a chunk's
-  // end leaves at most this unused, under 1 % of a chunk of 2 MiB; a larger one gets a mapping of
-  // its own (tArena), the chunk staying current. So the lists and the small trees, nearly all
-  // of a tree's records, stay in chunks of 2 MiB, in huge pages where the system gives them:
-  // built and let go a huge page at a time.
+  // A secondary tree's block of nodes goes into the thread's current chunk where it fits; one
+  // that does not starts the next chunk up to this many bytes (a tree of up to about 680
+  // distinct y), so that a chunk's end leaves at most this unused, under 1 % of a chunk of
+  // 2 MiB, and above it gets a mapping of its own (tArena), the chunk staying current. So nearly
+  // all of a tree stays in chunks of 2 MiB, in huge pages where the system gives them: built and
+  // let go a huge page at a time.
   static constexpr std::size_t velkyOd = 16 * 1024;
   tArena arena{velkyOd};
   tArena prace{0};
