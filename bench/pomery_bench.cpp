@@ -196,11 +196,11 @@ private:
         "build", tNasStrom::jmeno, tBoostRStrom::jmeno, "ms", 1.0,
         [this] { return 1e3 * Stavba<tNasStrom>(d); },
         [this] { return 1e3 * Stavba<tBoostRStrom>(d); });
-    // Beside it, one build a round: the build on one thread.
+    // Beside it, the build on one thread, also the median of three a round.
     pomery.emplace_back(
         "build, one thread", tNasStromJednoVlakno::jmeno, tBoostRStrom::jmeno, "ms", 2.5,
-        [this] { return 1e3 * Stavba<tNasStromJednoVlakno>(d, 1); },
-        [this] { return 1e3 * Stavba<tBoostRStrom>(d, 1); });
+        [this] { return 1e3 * Stavba<tNasStromJednoVlakno>(d); },
+        [this] { return 1e3 * Stavba<tBoostRStrom>(d); });
   }
 
   // A query figure against the R-tree over one kind of rectangle; its place in `pomery`.

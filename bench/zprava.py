@@ -158,7 +158,7 @@ def cile(cesta):
     radky = [
         f"Target ratios, {data['set'].replace('/', ' n = ')}: both sides measured in turn, "
         f"{data['rounds']} rounds (A, B, then B, A) after one for warming up, the same points and "
-        "rectangles, a build's figure the median of three builds (one build on one thread); the "
+        "rectangles, a build's figure the median of three builds; the "
         "ratio is the median of the rounds' ratios, with the smallest and largest. Queries are "
         f"cold: {data.get('rectangles', '?')} distinct rectangles of each kind, each measurement "
         "going on from where the previous one stopped (both sides of a round ask the same ones). "
