@@ -209,8 +209,9 @@ def zaznamy(cesta, vystup):
     if os.path.exists(velky):
         with open(velky, encoding="utf-8") as f:
             v = json.load(f)
+        bodu = f"{v['points']:,}".replace(",", " ")
         radky += [
-            f"`{v['command']}` over {v['points']:.0e} points spread over the whole 32-bit range: "
+            f"`{v['command']}` over {bodu} points spread over the whole 32-bit range: "
             f"{v['seconds']:.1f} s, peak resident memory {v['peak_resident_bytes'] / 1e9:.2f} GB "
             f"({v['peak_resident_bytes'] / v['points']:.0f} B a point).",
             "",
