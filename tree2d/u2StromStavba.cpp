@@ -144,19 +144,10 @@ public:
   std::vector<tMisto> mista;
 };
 
-} // namespace
-
-t2Strom::t2Strom(tSeznam& seznam) : t2Strom(seznam, t2Stavba{}) {}
-
-t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
-  if (seznam.JePrazdny()) return;
-  const std::int64_t n = seznam.DejPocet();
-  tStavba s(stavba, n);
-  s.odpocet.Ohlas();
-
-  // The list's sort, its parts on the build's threads; a stop asked for meanwhile waits for the
-  // end of the sort, so that the list is left sorted, and comes out after it.
-  // The runs of equal x, one leaf each, read off the sort's keys: no walk of the re-linked list.
+// The list's sort by (x, y), its parts on the build's threads, and the runs of equal x, one leaf
+// each, read off the sort's keys: no walk of the re-linked list. A stop asked for meanwhile waits
+// for the end of the sort, so that the list is left sorted, and comes out after it.
+std::vector<t2BehX> SeradNaBehy(tSeznam& seznam, tStavba& s, std::int64_t n) {
   std::exception_ptr stop;
   std::vector<t2BehX> behy;
   auto behyZeSerazenych = [&](const std::uint64_t* klice, tPrvek* const* prvky, std::size_t pocet) {
@@ -202,21 +193,26 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
     s.odpocet.Pridej(vahaRazeni);
     s.odpocet.Ohlas();
   }
-  const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
+  return behy;
+}
 
-  // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.
-  if (t2Urovne::Bajtu(tvar) > tPotomek<t2Uzel>::nejdelsiBlok) throw std::bad_alloc();
-  urovne.Rozvrhni(tvar, static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar))));
-
-  // The leaves, made where the level layout places them, and queued in order with their keys.
-  // The sort re-linked the list's elements and left them where they were, so a leaf's first
-  // element lies anywhere: asked for a few leaves ahead, its read overlaps the leaves before.
+// The leaves, made where the level layout places them.
+// The sort re-linked the list's elements and left them where they were, so a leaf's first
+// element lies anywhere: asked for a few leaves ahead, its read overlaps the leaves before.
+void Listy(const std::vector<t2BehX>& behy, const t2Urovne& urovne, tStavba& s, std::int64_t n) {
   s.Rozdel(behy.size(), n, [&](std::size_t i, tMisto& m) {
     constexpr std::size_t napred = 8;
     if (i + napred < behy.size()) __builtin_prefetch(behy[i + napred].prvni);
     List(behy[i].prvni, behy[i].bodu, urovne.Uzel(0, static_cast<std::int64_t>(i)), m);
   });
-  behy = {};
+}
+
+// The leaves queued in order with their keys, which also fill the array of the leaves' keys;
+// then level by level: the queue drained as the shape pairs it, each parent queued at the place
+// the level layout gives it and then made there on the build's threads, before the level above
+// reads it. The levels share what is left of the whole. The root is what the queue holds last.
+t2Uzel* Urovne(t2Urovne& urovne, tStavba& s) {
+  const tTvarStromu& tvar = urovne.tvar;
   t2Fronta fronta(static_cast<std::size_t>(tvar.Listu()));
   for (std::int64_t i = 0; i < tvar.Listu(); ++i) {
     t2Uzel* list = urovne.Uzel(0, i);
@@ -225,9 +221,6 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
   }
   urovne.Vzorkuj();
 
-  // Level by level: the queue drained as the shape pairs it, each parent queued at the place the
-  // level layout gives it and then made there on the build's threads, before the level above
-  // reads it. The levels share what is left of the whole.
   const std::int64_t naUroven = (s.odpocet.Celkem() - s.odpocet.Hotovo()) / tvar.Urovni();
   // One block for the pairs of the largest level, the first, left unwritten until the queue
   // writes each pair: a level's every pair is written before it is read.
@@ -243,8 +236,31 @@ t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
       Rodic(pary[i], urovne.Uzel(j, static_cast<std::int64_t>(i)), m);
     });
   }
+  t2Uzel* koren = nullptr;
   std::int32_t klic = 0;
   fronta.Vyjmi(koren, klic);
+  return koren;
+}
+
+} // namespace
+
+t2Strom::t2Strom(tSeznam& seznam) : t2Strom(seznam, t2Stavba{}) {}
+
+t2Strom::t2Strom(tSeznam& seznam, const t2Stavba& stavba) {
+  if (seznam.JePrazdny()) return;
+  const std::int64_t n = seznam.DejPocet();
+  tStavba s(stavba, n);
+  s.odpocet.Ohlas();
+  std::vector<t2BehX> behy = SeradNaBehy(seznam, s, n);
+  const tTvarStromu tvar = Tvar(static_cast<std::int64_t>(behy.size()));
+
+  // Every level's nodes side by side, and the leaves' keys (t2Urovne), in one mapping.
+  if (t2Urovne::Bajtu(tvar) > tPotomek<t2Uzel>::nejdelsiBlok) throw std::bad_alloc();
+  urovne.Rozvrhni(tvar, static_cast<char*>(arenaUzlu.Vezmi(t2Urovne::Bajtu(tvar))));
+
+  Listy(behy, urovne, s, n);
+  behy = {};
+  koren = Urovne(urovne, s);
   for (tMisto& m : s.mista) arena.Pripoj(std::move(m.arena));
   s.odpocet.Pridej(s.odpocet.Celkem() - s.odpocet.Hotovo());
   s.odpocet.Ohlas();
