@@ -165,15 +165,19 @@ std::uint64_t tStrom::BajtuVzorku(std::int64_t listu) {
   return tArena::Zaokrouhli(2 * sizeof(std::int32_t) + klicu * sizeof(std::int32_t));
 }
 
+// The samples' header: right after the root, the last inner node made.
+const std::int32_t* tStrom::Vzorky(const tUzel* koren) {
+  return reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(koren) + sizeof(tUzel));
+}
+
 std::uint64_t tStrom::BajtuOdKorene(const tUzel* koren) {
   if (!koren->MaVzorky()) return koren->JeList() ? sizeof(tList) : sizeof(tUzel);
-  const auto* z = reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(koren) + sizeof(tUzel));
-  return sizeof(tUzel) + BajtuVzorku(z[0]);
+  return sizeof(tUzel) + BajtuVzorku(Vzorky(koren)[0]);
 }
 
 void tStrom::Vzorkuj(const char* listy, char* vzorky, std::int64_t listu) {
   // Right after the root, the last inner node made (tStrom::tHledaniY finds them there).
-  SEZNAM_OVER(vzorky == reinterpret_cast<char*>(koren) + sizeof(tUzel));
+  SEZNAM_OVER(vzorky == reinterpret_cast<const char*>(Vzorky(koren)));
   koren->pravy.NastavZnacku(true);
   auto* z = reinterpret_cast<std::int32_t*>(vzorky);
   z[0] = static_cast<std::int32_t>(listu);
@@ -202,7 +206,7 @@ bool tStrom::tHledaniY::Krok(std::int32_t a) {
   switch (stav) {
   case tStav::koren:
     if (uzel->MaVzorky()) {
-      z = reinterpret_cast<const std::int32_t*>(reinterpret_cast<const char*>(uzel) + sizeof(tUzel));
+      z = Vzorky(uzel);
       // The header and the coarsest array: at most 72 bytes.
       __builtin_prefetch(z);
       __builtin_prefetch(reinterpret_cast<const char*>(z) + 64);

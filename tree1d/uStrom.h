@@ -342,6 +342,8 @@ private:
   // The one build routine of all constructors; `seradit` false: check the order instead. With
   // `blizko`, the list is in `arena` too, its elements most likely within the leaves' reach.
   void Postav(bool seradit, tArena& arena, tArena* prace, bool blizko);
+  // Where the sampled keys of the tree of root `koren` start (their header), right after it.
+  static const std::int32_t* Vzorky(const tUzel* koren);
   // The samples of the leaves at `listy` into `vzorky`, right after the root.
   void Vzorkuj(const char* listy, char* vzorky, std::int64_t listu);
   // Najdi for the report, which moves the list's cursor onto the element it finds.
